@@ -20,6 +20,12 @@ private:
     QString message_;
 };
 
+// Stops an operation silently: a hook refused it and has already told the user why.
+class Abort : public std::runtime_error {
+public:
+    Abort() : std::runtime_error("operação interrompida") {}
+};
+
 // Wraps a text in single quotes, doubling the quotes inside: the quoting of every filter value.
 QString quoted(const QString &text);
 

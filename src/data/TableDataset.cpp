@@ -514,9 +514,31 @@ void TableDataset::edit()
     emit stateChanged();
 }
 
+void TableDataset::addBeforePost(QObject *owner, std::function<void(bool implicit)> hook)
+{
+    beforePost_.push_back({owner, std::move(hook)});
+}
+
+void TableDataset::runBeforePost(bool implicit)
+{
+    std::erase_if(beforePost_, [](const BeforePost &b) { return !b.owner; });
+    const std::vector<BeforePost> hooks = beforePost_; // a hook may add or remove hooks
+    for (const BeforePost &b : hooks)
+        if (b.owner && isEditing())
+            b.hook(implicit);
+}
+
 void TableDataset::post()
 {
     requireActive();
+    if (!isEditing())
+        return;
+    runBeforePost(false);
+    postRow();
+}
+
+void TableDataset::postRow()
+{
     if (!isEditing())
         return;
     for (size_t i = 0; i < fields_.size(); ++i)
@@ -572,8 +594,11 @@ void TableDataset::checkBrowseMode()
 {
     if (!isEditing())
         return;
+    runBeforePost(true);
+    if (!isEditing())
+        return;
     if (state_ == State::Insert || modified_)
-        post();
+        postRow();
     else
         cancel();
 }

@@ -6,8 +6,10 @@
 #include "fb/Fb.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace data {
@@ -99,6 +101,11 @@ public:
     void cancel();
     void remove();          // "delete"
     void checkBrowseMode(); // posts a pending edit (cancels an untouched one)
+    // Hooks run before every post, in the order added: `implicit` is true when the dataset
+    // starts the post by itself (a cursor move, filter, sort, refresh or apply). A hook may throw
+    // (data::Abort to stop silently): the row stays in edit state and the operation that asked
+    // for the post stops with that exception. `owner` removes its hooks when it dies.
+    void addBeforePost(QObject *owner, std::function<void(bool implicit)> hook);
     bool isModified() const { return modified_; }
 
     // --- change log and apply --------------------------------------------------------------
@@ -198,6 +205,13 @@ private:
     TableDataset *master_ = nullptr;
     QString masterField_, detailField_;
     std::vector<TableDataset *> details_;
+    struct BeforePost {
+        QPointer<QObject> owner;
+        std::function<void(bool)> hook;
+    };
+    std::vector<BeforePost> beforePost_;
+    void runBeforePost(bool implicit);
+    void postRow();
 };
 
 const char *stateName(TableDataset::State s);

@@ -2,7 +2,7 @@
 // names, the grid model, and a failed connection ending the program before the main window.
 #include "TestDatabase.h"
 #include "app/ConfigIni.h"
-#include "app/Startup.h"
+#include "shell/Startup.h"
 #include "app/TDM.h"
 #include "data/DatasetModel.h"
 #include "seams/Messages.h"

@@ -2,7 +2,7 @@
 // over a throw-away database.
 #include "TestDatabase.h"
 #include "app/Installation.h"
-#include "app/Navigation.h"
+#include "shell/Navigation.h"
 #include "app/TDM.h"
 #include "referrals/PainelVagas.h"
 #include "referrals/TFormCadastroVagas.h"

@@ -3,7 +3,7 @@
 #include "ReportFixture.h"
 #include "registers/TFormCadastroEscola.h"
 #include "reports/Letterhead.h"
-#include "reports/ReportHooks.h"
+#include "shell/ReportHooks.h"
 #include "reports/ReportOpeners.h"
 #include "reports/ReportPreview.h"
 #include "reports/TFormRelCadastroEscola.h"

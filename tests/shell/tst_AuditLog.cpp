@@ -2,7 +2,7 @@
 // address it keeps, refusals reported instead of a false success, the restricted delete, and the
 // buttons and search box that do nothing.
 #include "ShellFixture.h"
-#include "app/TFormCadastroLogs.h"
+#include "registers/TFormCadastroLogs.h"
 #include "data/TableDataset.h"
 
 #include <QMenuBar>

@@ -2,8 +2,8 @@
 // F11, every menu item and picture routed through the navigation table, the opening modes, and
 // the early-childhood screen.
 #include "ShellFixture.h"
-#include "app/TFormTela.h"
-#include "app/TelaSetor.h"
+#include "shell/TFormTela.h"
+#include "shell/TelaSetor.h"
 #include "reports/ReportSeams.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The station log: the line format, created folders, the flags of the writer, reading it back,
 // and the two lines every run of the main window leaves.
-#include "app/TFormPrincipal.h"
+#include "shell/TFormPrincipal.h"
 #include "app/TLog.h"
 #include "app/TLogSemaphor.h"
 #include "seams/Clock.h"

@@ -1,4 +1,4 @@
-#include "reports/ReportHooks.h"
+#include "shell/ReportHooks.h"
 
 #include "registers/TFormCadastroEscola.h"
 #include "reports/TFormRelCadastroEscola.h"

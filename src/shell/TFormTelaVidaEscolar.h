@@ -1,6 +1,6 @@
 #pragma once
 // The school-life sector: referrals, vacancies and pupils.
-#include "app/TelaSetor.h"
+#include "shell/TelaSetor.h"
 
 class TFormTelaVidaEscolar : public TelaSetor {
     Q_OBJECT

@@ -1,6 +1,6 @@
-#include "app/TelaSetor.h"
+#include "shell/TelaSetor.h"
 
-#include "app/Navigation.h"
+#include "shell/Navigation.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "app/TFormTelaEscolas.h"
+#include "shell/TFormTelaEscolas.h"
 
 #include "seams/Messages.h"
 

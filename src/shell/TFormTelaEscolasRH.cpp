@@ -1,4 +1,4 @@
-#include "app/TFormTelaEscolasRH.h"
+#include "shell/TFormTelaEscolasRH.h"
 
 #include <QMenu>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The pedagogical sector: the technical team's follow-up, searches and the waiting queue.
-#include "app/TelaSetor.h"
+#include "shell/TelaSetor.h"
 
 class TFormTelaPedagogico : public TelaSetor {
     Q_OBJECT

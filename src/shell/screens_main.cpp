@@ -1,6 +1,6 @@
 // Opens one register screen on the database of config.ini beside the program, for developers:
 //   mirabelta-screens TFormCadastroSerie [--login USUARIO SENHA]
-#include "app/Application.h"
+#include "shell/Application.h"
 #include "app/TDM.h"
 #include "fb/Fb.h"
 #include "registers/Screens.h"

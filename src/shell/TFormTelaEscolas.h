@@ -1,6 +1,6 @@
 #pragma once
 // The schools sector: registers of pupils, schools, grades, shifts, vacancies and classes.
-#include "app/TelaSetor.h"
+#include "shell/TelaSetor.h"
 
 class TFormTelaEscolas : public TelaSetor {
     Q_OBJECT

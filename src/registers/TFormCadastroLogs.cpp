@@ -1,4 +1,4 @@
-#include "app/TFormCadastroLogs.h"
+#include "registers/TFormCadastroLogs.h"
 
 #include "app/Session.h"
 #include "app/TDM.h"

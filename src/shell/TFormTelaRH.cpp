@@ -1,4 +1,4 @@
-#include "app/TFormTelaRH.h"
+#include "shell/TFormTelaRH.h"
 
 #include <QMenu>
 

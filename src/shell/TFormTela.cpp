@@ -1,4 +1,4 @@
-#include "app/TFormTela.h"
+#include "shell/TFormTela.h"
 
 #include "app/Installation.h"
 #include "app/Session.h"

@@ -1,8 +1,8 @@
-#include "app/TFrm_login.h"
+#include "shell/TFrm_login.h"
 
 #include "app/Installation.h"
 #include "app/TDM.h"
-#include "app/Terminate.h"
+#include "shell/Terminate.h"
 #include "app/Workstation.h"
 #include "seams/Messages.h"
 #include "seams/Shell.h"

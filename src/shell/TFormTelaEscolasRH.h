@@ -1,6 +1,6 @@
 #pragma once
 // The schools' staff sector: the employee search.
-#include "app/TelaSetor.h"
+#include "shell/TelaSetor.h"
 
 class TFormTelaEscolasRH : public TelaSetor {
     Q_OBJECT

@@ -1,6 +1,6 @@
 // The program: one window thread, one connection, config.ini beside the executable.
-#include "app/Application.h"
-#include "app/Startup.h"
+#include "shell/Application.h"
+#include "shell/Startup.h"
 
 int main(int argc, char **argv)
 {

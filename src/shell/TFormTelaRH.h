@@ -1,6 +1,6 @@
 #pragma once
 // The human-resources sector: assets, employees, attendance sheets, job titles and searches.
-#include "app/TelaSetor.h"
+#include "shell/TelaSetor.h"
 
 class TFormTelaRH : public TelaSetor {
     Q_OBJECT

@@ -1,9 +1,9 @@
-#include "app/Startup.h"
+#include "shell/Startup.h"
 
-#include "app/Navigation.h"
+#include "shell/Navigation.h"
 #include "app/TDM.h"
-#include "app/TFormPrincipal.h"
-#include "reports/ReportHooks.h"
+#include "shell/TFormPrincipal.h"
+#include "shell/ReportHooks.h"
 #include "seams/Messages.h"
 
 #include <QApplication>

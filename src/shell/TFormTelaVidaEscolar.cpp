@@ -1,4 +1,4 @@
-#include "app/TFormTelaVidaEscolar.h"
+#include "shell/TFormTelaVidaEscolar.h"
 
 #include <QLinearGradient>
 #include <QMenu>

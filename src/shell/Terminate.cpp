@@ -1,4 +1,4 @@
-#include "app/Terminate.h"
+#include "shell/Terminate.h"
 
 #include <QCoreApplication>
 

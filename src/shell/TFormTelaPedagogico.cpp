@@ -1,4 +1,4 @@
-#include "app/TFormTelaPedagogico.h"
+#include "shell/TFormTelaPedagogico.h"
 
 #include <QMenu>
 

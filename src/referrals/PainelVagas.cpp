@@ -90,6 +90,9 @@ QString totalComoTexto(const std::optional<fb::Value> &soma)
 PainelVagas::PainelVagas(data::TableDataset *vagas, Tipo tipo, QWidget *owner)
     : QObject(owner), ds_(vagas), tipo_(tipo), owner_(owner)
 {
+    // The red totals are the sums over the rows the grid shows, whenever those rows change.
+    connect(ds_, &data::TableDataset::rowsChanged, this, &PainelVagas::calculaTotais);
+    connect(ds_, &data::TableDataset::stateChanged, this, &PainelVagas::calculaTotais);
     const QStringList escolas = app::installation().schoolList(app::InstallationData::SchoolList::Vacancy);
     const QStringList &series = rules::listaSeries();
     const QStringList &turnos = rules::listaTurnos();
@@ -313,6 +316,8 @@ void PainelVagas::handler(QPushButton *b, void (PainelVagas::*step)())
 
 void PainelVagas::calculaTotais()
 {
+    if (!totalVagas_ || !quantitativo_)
+        return; // still being built
     totalVagas_->setText(totalComoTexto(ds_->aggregate(QStringLiteral("qtdv"))));
     quantitativo_->setText(totalComoTexto(ds_->aggregate(QStringLiteral("qtq"))));
 }

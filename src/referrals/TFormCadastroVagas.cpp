@@ -3,6 +3,8 @@
 #include "app/Installation.h"
 #include "app/Session.h"
 #include "app/TDM.h"
+#include "records/Parts.h"
+#include "records/RecordController.h"
 #include "referrals/PainelVagas.h"
 #include "referrals/TRelPesquisaVagas.h"
 #include "rules/PickLists.h"
@@ -10,7 +12,7 @@
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
-#include "widgets/DataLink.h"
+#include "widgets/EditMask.h"
 #include "widgets/Guarded.h"
 
 #include <QAction>
@@ -20,210 +22,205 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using registers::Button;
+using records::Button;
+using records::Field;
 
 namespace {
-
-registers::RecordScreen::Declaration declaracao(TDM &dm)
-{
-    registers::RecordScreen::Declaration d;
-    d.title = QStringLiteral("SME - CADASTRO DE VAGAS");
-    d.header = QStringLiteral("CADASTRO DE VAGAS");
-    d.dataset = dm.cdsvagas;
-    d.keyField = QStringLiteral("VAGA_CODIGO");
-    d.keyGenerator = QStringLiteral("SP_GEN_VAGAS_ID");
-    d.requiredControl = QStringLiteral("db_nomeescola");
-    d.variants = QStringLiteral("O, R, E, X");
-    d.dataLink = QStringLiteral("dsvagas");
-    d.searchBand = false; // the filter boxes search instead
-    d.grid = false;       // the shared vacancy grid stands beside the pages
-    return d;
-}
 
 // Stored hours and minutes only: the field shows and keeps no seconds.
 const QString kMascaraHora = QStringLiteral("!90:00;1;_");
 
-} // namespace
-
-TFormCadastroVagas::TFormCadastroVagas(QWidget *parent) : TFormCadastroVagas(registers::modulo(), parent) {}
-
-TFormCadastroVagas::TFormCadastroVagas(TDM &dm, QWidget *parent)
-    : RecordScreen(dm, declaracao(dm), parent), dm_(dm)
+QPushButton *botaoDeJanela(QStyle::StandardPixmap icone, const QString &nome, const QString &dica,
+                           QWidget *parent)
 {
-    setObjectName(QStringLiteral("FormCadastroVagas"));
-    montar();
-    ativabtn();
+    auto *b = new QPushButton(parent->style()->standardIcon(icone), QString(), parent);
+    b->setObjectName(nome);
+    b->setToolTip(dica);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
-void TFormCadastroVagas::montar()
+} // namespace
+
+TFormCadastroVagas::TFormCadastroVagas(QWidget *parent) : TFormCadastroVagas(records::modulo(), parent) {}
+
+TFormCadastroVagas::TFormCadastroVagas(TDM &dm, QWidget *parent)
+    : RecordWindow(parent), dm_(dm),
+      c_(new records::RecordController(dm,
+                                       {.dataset = dm.cdsvagas,
+                                        .keyField = QStringLiteral("VAGA_CODIGO"),
+                                        .keyGenerator = QStringLiteral("SP_GEN_VAGAS_ID"),
+                                        .requiredControl = QStringLiteral("db_nomeescola"),
+                                        .search = QString(), // the filter boxes search instead
+                                        .variants = QStringLiteral("O, R, E, X"),
+                                        .dataLink = QStringLiteral("dsvagas")},
+                                       this))
 {
+    setObjectName(QStringLiteral("FormCadastroVagas"));
+    setWindowTitle(QStringLiteral("SME - CADASTRO DE VAGAS"));
     // No system frame: the bar carries its own minimise and close buttons.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    addController(c_);
+    // "Apagar" follows the access rule alone; allowed until a level says otherwise.
+    c_->setApagarPermitido(true);
 
-    // --- toolbar: the pattern's buttons, then Filtro, Imprimir, Pesquisar, and Sair last ------
-    QPushButton *sair = button(Button::Sair);
-    auto *bar = qobject_cast<QHBoxLayout *>(sair->parentWidget()->layout());
-    filtro_ =
-        addBarButton(QStringLiteral("bntfiltro"), QStringLiteral("Filtro"), QStringLiteral("Limpar Filtros"));
-    imprimir_ =
-        addBarButton(QStringLiteral("bntimprimir"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"));
-    imprimir_->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
-    pesquisar_ = addBarButton(QStringLiteral("bntpesquisar"), QStringLiteral("Pesquisar"),
-                              QStringLiteral("Pesquisar"));
-    // It has no action on this screen; a button that does nothing only puzzles the clerk.
-    pesquisar_->hide();
-    filtro_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    bar->removeWidget(sair);
-    bar->insertWidget(bar->indexOf(pesquisar_) + 1, sair);
-    connect(filtro_, &QPushButton::clicked, this, [this] { bntfiltroClick(); });
-    connect(imprimir_, &QPushButton::clicked, this, [this] { bntimprimirClick(); });
-
-    auto *minimizar = new QPushButton(style()->standardIcon(QStyle::SP_TitleBarMinButton), QString());
-    minimizar->setObjectName(QStringLiteral("bntminimizar"));
-    minimizar->setToolTip(QStringLiteral("Minimizar"));
-    minimizar->setAutoDefault(false);
-    minimizar->setFocusPolicy(Qt::NoFocus);
-    auto *fechar = new QPushButton(style()->standardIcon(QStyle::SP_TitleBarCloseButton), QString());
-    fechar->setObjectName(QStringLiteral("bntfechar"));
-    fechar->setToolTip(QStringLiteral("Fechar"));
-    fechar->setAutoDefault(false);
-    fechar->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(minimizar, 0, Qt::AlignTop);
-    bar->addWidget(fechar, 0, Qt::AlignTop);
-    connect(minimizar, &QPushButton::clicked, this, [this] { bntminimizarClick(); });
-    connect(fechar, &QPushButton::clicked, this, [this] { bntsairClick(); });
-
-    // --- body: the pages at the left, the grid at the right, the totals bar under both -------
-    auto *root = qobject_cast<QVBoxLayout *>(layout());
-    // The pattern's field rows and the place above its grid stay empty here.
-    for (int i = 0; i < root->count(); ++i) {
-        QWidget *w = root->itemAt(i)->widget();
-        if (w && w != sair->parentWidget() && i >= 2)
-            w->hide();
-    }
-    if (QLayoutItem *stretch = root->itemAt(root->count() - 1); stretch && stretch->spacerItem())
-        delete root->takeAt(root->count() - 1);
-
-    painel_ = new referrals::PainelVagas(dataset(), referrals::PainelVagas::Tipo::Cadastro, this);
-    auto *corpo = new QWidget(this);
-    auto *hl = new QHBoxLayout(corpo);
-    hl->setContentsMargins(6, 6, 6, 0);
-    paginas_ = new QTabWidget(corpo);
+    painel_ = new referrals::PainelVagas(c_->dataset(), referrals::PainelVagas::Tipo::Cadastro, this);
+    paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PageControl1"));
     paginas_->setFixedWidth(360);
-    hl->addWidget(paginas_);
-    hl->addWidget(painel_->grid(), 1);
-    root->addWidget(corpo, 1);
+    paginas_->addTab(montaCadastro(), QStringLiteral("Cadastro"));
+    paginas_->addTab(montaOutros(), QStringLiteral("Outros"));
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(montaBarra());
+    auto *corpo = new QHBoxLayout;
+    corpo->setContentsMargins(6, 6, 6, 0);
+    corpo->addWidget(paginas_);
+    corpo->addWidget(painel_->grid(), 1);
+    root->addLayout(corpo, 1);
     root->addWidget(painel_->barra());
 
-    // Page "Cadastro".
-    widgets::DataLink *link = dataLink();
-    cadastro_ = new QWidget;
-    cadastro_->setObjectName(QStringLiteral("TabCadastro"));
-    auto *cl = new QGridLayout(cadastro_);
-    cl->setVerticalSpacing(2);
+    // The grid's context menu: "Editar" is another view of "Alterar".
+    QAction *editar = records::actionView(c_->action(Button::Editar), QStringLiteral("Editar"),
+                                          QStringLiteral("Editar1"), painel_->grid());
+    painel_->grid()->addAction(editar);
+    painel_->grid()->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(c_, &records::RecordController::registroNovo, this, &TFormCadastroVagas::carimba);
+    connect(c_, &records::RecordController::edicaoIniciada, this, [this] {
+        carimba();
+        mostraCadastro(true);
+    });
+    connect(c_, &records::RecordController::mostrada, this, &TFormCadastroVagas::formShow);
+    mostraCadastro(true);
+    resize(1180, 660);
+    c_->start();
+}
+
+QWidget *TFormCadastroVagas::montaBarra()
+{
+    auto *faixa = new QWidget(this);
+    faixa->setAutoFillBackground(true);
+    QPalette p = faixa->palette();
+    p.setColor(QPalette::Window, QColor(QStringLiteral("#2f5f8f")));
+    faixa->setPalette(p);
+    auto *l = new QHBoxLayout(faixa);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new records::ButtonBar(*c_, faixa);
+    bar->addSteps({Button::Novo, Button::Gravar, Button::Excluir, Button::Cancelar, Button::Editar});
+    QPushButton *filtro = bar->addButton(QStringLiteral("bntfiltro"), QStringLiteral("Filtro"),
+                                         QStringLiteral("Limpar Filtros"), QStyle::SP_BrowserReload);
+    QPushButton *imprimir = bar->addButton(QStringLiteral("bntimprimir"), QStringLiteral("Imprimir"),
+                                           QStringLiteral("Imprimir"), QStyle::SP_FileDialogInfoView);
+    // "Pesquisar" has no action on this screen; a button that does nothing only puzzles the clerk.
+    bar->addButton(QStringLiteral("bntpesquisar"), QStringLiteral("Pesquisar"), QStringLiteral("Pesquisar"))
+        ->hide();
+    bar->addStep(Button::Sair);
+    QPushButton *minimizar =
+        botaoDeJanela(QStyle::SP_TitleBarMinButton, QStringLiteral("bntminimizar"), QStringLiteral("Minimizar"), bar);
+    QPushButton *fechar =
+        botaoDeJanela(QStyle::SP_TitleBarCloseButton, QStringLiteral("bntfechar"), QStringLiteral("Fechar"), bar);
+    bar->addAtRight(minimizar);
+    bar->addAtRight(fechar);
+    c_->addBrowseOnly(filtro);
+    c_->addBrowseOnly(imprimir);
+    connect(filtro, &QPushButton::clicked, this, &TFormCadastroVagas::bntfiltroClick);
+    connect(imprimir, &QPushButton::clicked, this, &TFormCadastroVagas::bntimprimirClick);
+    connect(minimizar, &QPushButton::clicked, this, &TFormCadastroVagas::bntminimizarClick);
+    connect(fechar, &QPushButton::clicked, c_, &records::RecordController::sair);
+    l->addWidget(bar);
+    return faixa;
+}
+
+QWidget *TFormCadastroVagas::montaCadastro()
+{
+    auto *pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("TabCadastro"));
+    auto *grade = new QGridLayout(pagina);
+    grade->setVerticalSpacing(2);
     int linha = 0;
     auto rotulo = [&](const QString &texto, QWidget *w, int col = 0, int span = 2) {
-        auto *l = new QLabel(texto, cadastro_);
+        auto *l = new QLabel(texto, pagina);
         l->setBuddy(w);
-        cl->addWidget(l, linha, col, 1, span);
-        cl->addWidget(w, linha + 1, col, 1, span);
+        grade->addWidget(l, linha, col, 1, span);
+        grade->addWidget(w, linha + 1, col, 1, span);
     };
-    auto *codigo = new widgets::DBEdit(link, QStringLiteral("VAGA_CODIGO"), cadastro_);
-    codigo->setObjectName(QStringLiteral("dbcodigo"));
-    codigo->setIntegerOnly(true);
-    rotulo(QStringLiteral("CODIGO"), codigo, 0, 1);
-    auto *usuario = new widgets::DBEdit(link, QStringLiteral("USUARIO"), cadastro_);
-    usuario->setObjectName(QStringLiteral("dbusuario"));
-    usuario->setEnabled(false);
-    rotulo(QStringLiteral("USUARIO ATUAL"), usuario, 1, 1);
+    widgets::DataLink *link = c_->dataLink();
+    rotulo(QStringLiteral("CODIGO"),
+           records::makeField(*c_, QStringLiteral("dbcodigo"), QStringLiteral("VAGA_CODIGO"), Field::Integer, pagina),
+           0, 1);
+    // The stamps are shown, never typed.
+    rotulo(QStringLiteral("USUARIO ATUAL"),
+           records::makeField(*c_, QStringLiteral("dbusuario"), QStringLiteral("USUARIO"), Field::Key, pagina), 1, 1);
     linha += 2;
-    auto *dataEdit = new widgets::DBEdit(link, QStringLiteral("DATA"), cadastro_);
+    auto *dataEdit = new widgets::DBEdit(link, QStringLiteral("DATA"), pagina);
     dataEdit->setObjectName(QStringLiteral("dbdata"));
-    dataEdit->setEditMask(QStringLiteral("!99/99/0000;1;_"));
+    dataEdit->setEditMask(widgets::masks::date);
     dataEdit->setEnabled(false);
     rotulo(QStringLiteral("DATA"), dataEdit, 0, 1);
-    auto *hora = new widgets::DBEdit(link, QStringLiteral("HORA"), cadastro_);
+    auto *hora = new widgets::DBEdit(link, QStringLiteral("HORA"), pagina);
     hora->setObjectName(QStringLiteral("dbhora"));
     hora->setEditMask(kMascaraHora);
     hora->setEnabled(false);
     rotulo(QStringLiteral("HORA"), hora, 1, 1);
     linha += 2;
-
-    const QStringList escolas = app::installation().schoolList(app::InstallationData::SchoolList::Vacancy);
-    auto *escola = new widgets::DBComboBox(link, QStringLiteral("ESCOLA"), escolas, false, cadastro_);
-    escola->setObjectName(QStringLiteral("db_nomeescola"));
-    escola->setUpperCase(true);
-    rotulo(QStringLiteral("ESCOLA"), escola);
+    rotulo(QStringLiteral("ESCOLA"),
+           records::makePickList(*c_, QStringLiteral("db_nomeescola"), QStringLiteral("ESCOLA"),
+                                 app::installation().schoolList(app::InstallationData::SchoolList::Vacancy), false,
+                                 pagina));
     linha += 2;
-    auto *serie =
-        new widgets::DBComboBox(link, QStringLiteral("SERIE"), rules::listaSeries(), false, cadastro_);
-    serie->setObjectName(QStringLiteral("dbserie"));
-    serie->setUpperCase(true);
-    rotulo(QStringLiteral("SERIE"), serie);
+    rotulo(QStringLiteral("SERIE"), records::makePickList(*c_, QStringLiteral("dbserie"), QStringLiteral("SERIE"),
+                                                          rules::listaSeries(), false, pagina));
     linha += 2;
-    auto *turno =
-        new widgets::DBComboBox(link, QStringLiteral("TURNO"), rules::listaTurnos(), false, cadastro_);
-    turno->setObjectName(QStringLiteral("dbturno"));
-    turno->setUpperCase(true);
-    rotulo(QStringLiteral("TURNO"), turno);
+    rotulo(QStringLiteral("TURNO"), records::makePickList(*c_, QStringLiteral("dbturno"), QStringLiteral("TURNO"),
+                                                          rules::listaTurnos(), false, pagina));
     linha += 2;
 
-    auto *verde = new QGroupBox(cadastro_);
+    auto *verde = new QGroupBox(pagina);
     verde->setObjectName(QStringLiteral("GroupVagas"));
     verde->setAutoFillBackground(true);
     QPalette pv = verde->palette();
     pv.setColor(QPalette::Window, QColor(0x9c, 0xd8, 0x8c));
     verde->setPalette(pv);
     auto *vl = new QGridLayout(verde);
-    auto *vagas = new widgets::DBEdit(link, QStringLiteral("QTD_VAGAS"), verde);
-    vagas->setObjectName(QStringLiteral("dbvagas"));
-    vagas->setIntegerOnly(true);
-    auto *quant = new widgets::DBEdit(link, QStringLiteral("Q_MAT_1"), verde);
-    quant->setObjectName(QStringLiteral("dbquantitativo"));
-    quant->setIntegerOnly(true);
     vl->addWidget(new QLabel(QStringLiteral("VAGAS"), verde), 0, 0);
     vl->addWidget(new QLabel(QStringLiteral("QUANTITATIVO"), verde), 0, 1);
-    vl->addWidget(vagas, 1, 0);
-    vl->addWidget(quant, 1, 1);
-    cl->addWidget(verde, linha, 0, 1, 2);
+    vl->addWidget(records::makeField(*c_, QStringLiteral("dbvagas"), QStringLiteral("QTD_VAGAS"), Field::Integer, verde),
+                  1, 0);
+    vl->addWidget(
+        records::makeField(*c_, QStringLiteral("dbquantitativo"), QStringLiteral("Q_MAT_1"), Field::Integer, verde), 1,
+        1);
+    grade->addWidget(verde, linha, 0, 1, 2);
     ++linha;
-    buscaAvancada_ = new QPushButton(QStringLiteral("Busca Avancada"), cadastro_);
-    buscaAvancada_->setObjectName(QStringLiteral("bntbuscaavancada"));
-    buscaAvancada_->setAutoDefault(false);
-    cl->addWidget(buscaAvancada_, linha, 0, 1, 2);
-    cl->setRowStretch(linha + 1, 1);
-    connect(buscaAvancada_, &QPushButton::clicked, this, [this] { bntbuscaavancadaClick(); });
-    editaveis_ = {codigo, escola, serie, turno, vagas, quant};
+    auto *buscaAvancada = new QPushButton(QStringLiteral("Busca Avancada"), pagina);
+    buscaAvancada->setObjectName(QStringLiteral("bntbuscaavancada"));
+    buscaAvancada->setAutoDefault(false);
+    grade->addWidget(buscaAvancada, linha, 0, 1, 2);
+    grade->setRowStretch(linha + 1, 1);
+    c_->addBrowseOnly(buscaAvancada);
+    connect(buscaAvancada, &QPushButton::clicked, this, &TFormCadastroVagas::bntbuscaavancadaClick);
+    return pagina;
+}
 
-    // Page "Outros".
-    outros_ = new QWidget;
-    outros_->setObjectName(QStringLiteral("TabOutros"));
-    auto *ol = new QVBoxLayout(outros_);
-    ol->setContentsMargins(0, 0, 0, 0);
-    ol->addWidget(painel_->caixas(), 1);
-    auto *voltar = new QPushButton(QStringLiteral("Voltar"), outros_);
+QWidget *TFormCadastroVagas::montaOutros()
+{
+    auto *pagina = new QWidget;
+    pagina->setObjectName(QStringLiteral("TabOutros"));
+    auto *l = new QVBoxLayout(pagina);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(painel_->caixas(), 1);
+    auto *voltar = new QPushButton(QStringLiteral("Voltar"), pagina);
     voltar->setObjectName(QStringLiteral("bntvoltar"));
     voltar->setAutoDefault(false);
-    ol->addWidget(voltar);
-    connect(voltar, &QPushButton::clicked, this, [this] { bntvoltarClick(); });
-
-    paginas_->addTab(cadastro_, QStringLiteral("Cadastro"));
-    paginas_->addTab(outros_, QStringLiteral("Outros"));
-    mostraCadastro(true);
-
-    // The grid's context menu: "Editar" does what "Alterar" does.
-    auto *editar = new QAction(QStringLiteral("Editar"), painel_->grid());
-    editar->setObjectName(QStringLiteral("Editar1"));
-    painel_->grid()->addAction(editar);
-    painel_->grid()->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(editar, &QAction::triggered, this, [this] { bnteditarClick(); });
-
-    resize(1180, 660);
+    l->addWidget(voltar);
+    connect(voltar, &QPushButton::clicked, this, &TFormCadastroVagas::bntvoltarClick);
+    return pagina;
 }
 
 bool TFormCadastroVagas::cadastroVisivel() const
@@ -246,51 +243,17 @@ void TFormCadastroVagas::mostraCadastro(bool cadastro)
 
 void TFormCadastroVagas::aplicaZeroFiltro()
 {
-    dataset()->setFilter(zeroFiltro());
-    dataset()->setFiltered(true);
+    c_->dataset()->setFilter(zeroFiltro());
+    c_->dataset()->setFiltered(true);
 }
 
-void TFormCadastroVagas::carimba(bool comDataHora)
+void TFormCadastroVagas::carimba()
 {
-    data::TableDataset *ds = dataset();
-    ds->setValue(QStringLiteral("USUARIO"), fb::Value(app::usuarioLogado()));
-    if (!comDataHora)
-        return;
+    data::TableDataset *ds = c_->dataset();
     const QDateTime agora = seams::now();
+    ds->setValue(QStringLiteral("USUARIO"), fb::Value(app::usuarioLogado()));
     ds->setValue(QStringLiteral("DATA"), fb::Value(seams::today()));
-    ds->setValue(QStringLiteral("HORA"),
-                 fb::Value(fb::Time::fromHms(agora.time().hour(), agora.time().minute(), 0)));
-}
-
-void TFormCadastroVagas::registroNovo()
-{
-    carimba(true);
-}
-
-void TFormCadastroVagas::edicaoIniciada()
-{
-    carimba(true);
-    mostraCadastro(true);
-}
-
-void TFormCadastroVagas::gravado()
-{
-    painel_->calculaTotais();
-}
-
-void TFormCadastroVagas::estadoAplicado(bool editando)
-{
-    if (!painel_) // still inside the pattern's constructor
-        return;
-    // "Apagar" follows the access rule alone, in both states.
-    button(Button::Excluir)->setEnabled(apagarPermitido_);
-    filtro_->setEnabled(!editando);
-    imprimir_->setEnabled(!editando);
-    buscaAvancada_->setEnabled(!editando);
-    for (QWidget *w : std::as_const(editaveis_))
-        w->setEnabled(editando);
-    for (QAction *a : painel_->grid()->actions())
-        a->setEnabled(!editando);
+    ds->setValue(QStringLiteral("HORA"), fb::Value(fb::Time::fromHms(agora.time().hour(), agora.time().minute(), 0)));
 }
 
 void TFormCadastroVagas::aplicaAcesso()
@@ -308,32 +271,26 @@ void TFormCadastroVagas::aplicaAcesso()
             return;
         const qint64 nivel = login->asInteger(QStringLiteral("NIVEL"));
         if (nivel >= 1 && nivel <= 7)
-            apagarPermitido_ = false;
+            c_->setApagarPermitido(false);
         else if (nivel == 10)
-            apagarPermitido_ = true;
-        button(Button::Excluir)->setEnabled(apagarPermitido_);
+            c_->setApagarPermitido(true);
     });
 }
 
-void TFormCadastroVagas::janelaMostrada()
+void TFormCadastroVagas::formShow()
 {
     aplicaAcesso();
-    ativabtn();
     bntfiltroClick();
-    mostraCadastro(true);
-    painel_->calculaTotais();
-    aplicaZeroFiltro();
 }
 
 void TFormCadastroVagas::bntfiltroClick()
 {
     widgets::guarded(this, [this] {
         painel_->limpaListas();
-        data::TableDataset *ds = dataset();
+        data::TableDataset *ds = c_->dataset();
         ds->close();
         ds->setFiltered(false);
         ds->open();
-        painel_->calculaTotais(); // over every row: the zero filter comes after
         aplicaZeroFiltro();
         mostraCadastro(true);
     });

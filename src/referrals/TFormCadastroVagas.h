@@ -1,21 +1,22 @@
 #pragma once
-// The vacancy register: the places each school offers per grade and shift, edited on the
-// record-editing pattern, with its filter boxes, shift colours, totals, sort and listing.
-#include "registers/RecordScreen.h"
+// The vacancy register: the places each school offers per grade and shift, edited through a record
+// controller, with its filter boxes, shift colours, totals, sort and listing.
+#include "records/RecordWindow.h"
 
 class QPushButton;
 class QTabWidget;
 class QWidget;
+class TDM;
 
-namespace widgets {
-class DBEdit;
+namespace records {
+class RecordController;
 }
 
 namespace referrals {
 class PainelVagas;
 }
 
-class TFormCadastroVagas : public registers::RecordScreen {
+class TFormCadastroVagas : public records::RecordWindow {
     Q_OBJECT
 public:
     explicit TFormCadastroVagas(QWidget *parent = nullptr);
@@ -23,6 +24,7 @@ public:
 
     static QString zeroFiltro() { return QStringLiteral("QTD_VAGAS > 0"); }
 
+    records::RecordController *controller() const { return c_; }
     referrals::PainelVagas *painel() const { return painel_; }
     bool cadastroVisivel() const;
     bool outrosVisivel() const;
@@ -36,28 +38,17 @@ public:
     // Decides "Apagar" from the level the login query gives now.
     void aplicaAcesso();
 
-protected:
-    void registroNovo() override;
-    void edicaoIniciada() override;
-    void gravado() override;
-    void estadoAplicado(bool editando) override;
-    void janelaMostrada() override;
-
 private:
-    void montar();
-    void carimba(bool comDataHora);
+    QWidget *montaBarra();
+    QWidget *montaCadastro();
+    QWidget *montaOutros();
+    void carimba();
     void mostraCadastro(bool cadastro);
     void aplicaZeroFiltro();
+    void formShow();
 
     TDM &dm_;
+    records::RecordController *c_;
     referrals::PainelVagas *painel_ = nullptr;
     QTabWidget *paginas_ = nullptr;
-    QWidget *cadastro_ = nullptr;
-    QWidget *outros_ = nullptr;
-    QPushButton *filtro_ = nullptr;
-    QPushButton *imprimir_ = nullptr;
-    QPushButton *pesquisar_ = nullptr;
-    QPushButton *buscaAvancada_ = nullptr;
-    QList<QWidget *> editaveis_; // enabled only while editing
-    bool apagarPermitido_ = true;
 };

@@ -3,7 +3,7 @@
 #include "app/TDM.h"
 #include "referrals/PainelVagas.h"
 #include "referrals/TRelPesquisaVagas.h"
-#include "registers/RecordScreen.h"
+#include "records/RecordController.h"
 #include "widgets/DBGrid.h"
 #include "widgets/Guarded.h"
 #include "widgets/WindowBehaviours.h"
@@ -34,7 +34,7 @@ QFrame *faixa(QWidget *parent, const QColor &cor)
 } // namespace
 
 TFormCadastroVagasPesquisa::TFormCadastroVagasPesquisa(QWidget *parent)
-    : TFormCadastroVagasPesquisa(registers::modulo(), parent)
+    : TFormCadastroVagasPesquisa(records::modulo(), parent)
 {
 }
 

@@ -31,9 +31,11 @@ TFormAlterarUsuario::TFormAlterarUsuario(TDM &dm, QWidget *parent)
              20);
     setGridColumns({{QStringLiteral("USUARIO"), {}}});
     resize(520, 360);
+    connect(controller(), &records::RecordController::gravado, this, &TFormAlterarUsuario::relocalizaLogin);
+    controller()->start();
 }
 
-void TFormAlterarUsuario::gravado()
+void TFormAlterarUsuario::relocalizaLogin()
 {
     // The current login is found again by what was just saved, so the session keeps its user and
     // level instead of finding no row at the next refresh.

@@ -10,6 +10,7 @@ public:
     {
     }
 
-protected:
-    void gravado() override;
+private:
+    // After a save: the current login is the row just saved.
+    void relocalizaLogin();
 };

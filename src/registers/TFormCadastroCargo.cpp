@@ -22,4 +22,5 @@ TFormCadastroCargo::TFormCadastroCargo(TDM &dm, QWidget *parent)
     addField(QStringLiteral("CARGO"), QStringLiteral("dbcargo"), QStringLiteral("CARGO"),
              registers::Field::Text, 50);
     setGridColumns({{QStringLiteral("ID"), {}}, {QStringLiteral("CARGO"), {}}});
+    controller()->start();
 }

@@ -1,6 +1,7 @@
 #include "registers/TFormCadastroCronogramaEscolar.h"
 
 #include "app/TDM.h"
+#include "records/Parts.h"
 
 using registers::Button;
 using registers::Field;
@@ -21,11 +22,11 @@ TFormCadastroCronogramaEscolar::TFormCadastroCronogramaEscolar(TDM &dm, QWidget 
                     .grid = false},
                    parent)
 {
-    relabel(Button::Gravar, QStringLiteral("Gravar"), QStringLiteral("Gravar"));
-    relabel(Button::Editar, QStringLiteral("Editar"), QStringLiteral("Editar"));
-    relabel(Button::Cancelar, QStringLiteral("Cancelar"), QString());
-    relabel(Button::Sair, QStringLiteral("Sair"), QStringLiteral("Sair"));
-    setButtonOrder({Button::Gravar, Button::Editar, Button::Cancelar, Button::Sair});
+    bar()->relabel(Button::Gravar, QStringLiteral("Gravar"), QStringLiteral("Gravar"));
+    bar()->relabel(Button::Editar, QStringLiteral("Editar"), QStringLiteral("Editar"));
+    bar()->relabel(Button::Cancelar, QStringLiteral("Cancelar"), QString());
+    bar()->relabel(Button::Sair, QStringLiteral("Sair"), QStringLiteral("Sair"));
+    bar()->reorder({Button::Gravar, Button::Editar, Button::Cancelar, Button::Sair});
     addField(QStringLiteral("ID"), QStringLiteral("dbid"), QStringLiteral("ID"), Field::Display, 8);
     newFieldRow(QStringLiteral("VEZEDUDE INFANTIL"));
     addField(QStringLiteral("DATA INICIAL"), QStringLiteral("db_data_i_ed_i"), QStringLiteral("DATA_I_E_I"),
@@ -43,9 +44,7 @@ TFormCadastroCronogramaEscolar::TFormCadastroCronogramaEscolar(TDM &dm, QWidget 
     addField(QStringLiteral("DATA FINAL"), QStringLiteral("db_data_f_cad"),
              QStringLiteral("DATA_F_CAD_GERAL"), Field::Date, 10);
     resize(420, 330);
-}
-
-void TFormCadastroCronogramaEscolar::fechando()
-{
-    desativabanco();
+    // The calendar is closed with its window, without being released by a variant.
+    connect(controller(), &records::RecordController::fechando, this, [this] { controller()->desativabanco(); });
+    controller()->start();
 }

@@ -10,7 +10,4 @@ public:
         : TFormCadastroCronogramaEscolar(registers::modulo(), parent)
     {
     }
-
-protected:
-    void fechando() override;
 };

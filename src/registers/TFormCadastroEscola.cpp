@@ -1,6 +1,7 @@
 #include "registers/TFormCadastroEscola.h"
 
 #include "app/TDM.h"
+#include "records/Parts.h"
 #include "widgets/DBGrid.h"
 #include "widgets/Guarded.h"
 
@@ -43,7 +44,7 @@ TFormCadastroEscola::TFormCadastroEscola(TDM &dm, QWidget *parent)
                     {QStringLiteral("RESPONSAVEL"), {}}});
 
     QPushButton *imprimir =
-        addBarButton(QStringLiteral("bntimprimir"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"));
+        bar()->addButton(QStringLiteral("bntimprimir"), QStringLiteral("Imprimir"), QStringLiteral("Imprimir"));
     connect(imprimir, &QPushButton::clicked, this, [this] { bntimprimirClick(); });
 
     auto *row = new QHBoxLayout();
@@ -65,16 +66,14 @@ TFormCadastroEscola::TFormCadastroEscola(TDM &dm, QWidget *parent)
     row->addWidget(nome_, 1);
     aboveGrid()->layout()->addItem(row);
     connect(grid(), &widgets::DBGrid::clicked, this, [this] { mostraNome(); });
+    connect(controller(), &records::RecordController::mostrada, this, [this] { mostraQuantidade(); });
+    connect(controller(), &records::RecordController::pesquisaAplicada, this, [this] { mostraNome(); });
+    controller()->start();
 }
 
-void TFormCadastroEscola::janelaMostrada()
+void TFormCadastroEscola::mostraQuantidade()
 {
     quantidade_->setText(QString::number(dataset()->recordCount()));
-}
-
-void TFormCadastroEscola::pesquisaAplicada()
-{
-    mostraNome();
 }
 
 void TFormCadastroEscola::mostraNome()

@@ -19,11 +19,8 @@ public:
 
     void bntimprimirClick();
 
-protected:
-    void janelaMostrada() override;
-    void pesquisaAplicada() override;
-
 private:
+    void mostraQuantidade();
     void mostraNome();
     QLabel *quantidade_ = nullptr;
     QLabel *nome_ = nullptr;

@@ -4,6 +4,7 @@
 #include "app/TDM.h"
 #include "app/Workstation.h"
 #include "data/TableDataset.h"
+#include "records/Parts.h"
 #include "seams/Clock.h"
 #include "seams/Messages.h"
 
@@ -32,17 +33,12 @@ TFormCadastroLogs::TFormCadastroLogs(TDM &dm, QWidget *parent)
 {
     setObjectName(QStringLiteral("FormCadastroLogs"));
     // Rows are never edited here: the fields only show the current row.
-    for (auto [rotulo, nome, campo] :
-         {std::tuple{"Código", "dbid", "ID"}, std::tuple{"Usúario", "dbusuario", "USUARIO"},
-          std::tuple{"Data", "dbdata", "DATA"}, std::tuple{"Hora", "dbhora", "HORA"},
-          std::tuple{"IP Acesso", "dbip", "IP"}}) {
-        const QString field = QString::fromLatin1(campo);
-        const Field tipo = field == QLatin1String("DATA")   ? Field::Date
-                           : field == QLatin1String("HORA") ? Field::Time
-                           : field == QLatin1String("ID")   ? Field::Key
-                                                            : Field::Text;
-        addField(QString::fromUtf8(rotulo), QString::fromLatin1(nome), field, tipo, field == "ID" ? 8 : 20);
-    }
+    addField(QStringLiteral("Código"), QStringLiteral("dbid"), QStringLiteral("ID"), Field::Key, 8);
+    addField(QStringLiteral("Usúario"), QStringLiteral("dbusuario"), QStringLiteral("USUARIO"), Field::Text, 24);
+    newFieldRow();
+    addField(QStringLiteral("Data"), QStringLiteral("dbdata"), QStringLiteral("DATA"), Field::Date, 11);
+    addField(QStringLiteral("Hora"), QStringLiteral("dbhora"), QStringLiteral("HORA"), Field::Time, 9);
+    addField(QStringLiteral("IP Acesso"), QStringLiteral("dbip"), QStringLiteral("IP"), Field::Text, 18);
     setGridColumns({{QStringLiteral("USUARIO"), QStringLiteral("Usuário")},
                     {QStringLiteral("IP"), {}},
                     {QStringLiteral("DATA"), {}},
@@ -52,23 +48,24 @@ TFormCadastroLogs::TFormCadastroLogs(TDM &dm, QWidget *parent)
     ip_->setObjectName(QStringLiteral("lblip"));
     ip_->hide();
 
-    // "Novo" is this screen's own; "Alterar" does nothing.
-    QPushButton *novo = button(Button::Novo);
-    disconnect(novo, &QPushButton::clicked, this, nullptr);
-    connect(novo, &QPushButton::clicked, this, &TFormCadastroLogs::SaveLogToDatabase);
-    disconnect(button(Button::Editar), &QPushButton::clicked, this, nullptr);
+    // "Novo" is this screen's own step; "Alterar" does nothing.
+    controller()->replaceStep(Button::Novo, [this] { SaveLogToDatabase(); });
+    controller()->replaceStep(Button::Editar, {});
 
     auto *menu = new QMenuBar(this);
     menu->setObjectName(QStringLiteral("MainMenu1"));
     QMenu *log = menu->addMenu(QStringLiteral("Log"));
     log->setObjectName(QStringLiteral("Log1"));
-    QAction *itemNovo = log->addAction(QStringLiteral("Novo"));
-    itemNovo->setObjectName(QStringLiteral("Novo1"));
-    connect(itemNovo, &QAction::triggered, this, &TFormCadastroLogs::SaveLogToDatabase);
+    // The menu's "Novo" is another view of the same step.
+    log->addAction(records::actionView(controller()->action(Button::Novo), QStringLiteral("Novo"),
+                                       QStringLiteral("Novo1"), log));
     layout()->setMenuBar(menu);
+    connect(controller(), &records::RecordController::mostrada, this, [this] { guardaIp(); });
+    resize(560, 480);
+    controller()->start();
 }
 
-void TFormCadastroLogs::janelaMostrada()
+void TFormCadastroLogs::guardaIp()
 {
     // The window waits for the echo page; GetIPReal gives up after a few seconds.
     ip_->setText(app::GetIPReal());

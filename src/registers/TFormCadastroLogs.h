@@ -15,10 +15,9 @@ public:
     void SaveLogToDatabase();
     QString ipGuardado() const;
 
-protected:
-    void janelaMostrada() override;
-
 private:
+    // Showing the window: the external address the new rows record.
+    void guardaIp();
     TDM &dm_;
     QLabel *ip_;
 };

@@ -34,4 +34,5 @@ TFormCadastroPatrimonio::TFormCadastroPatrimonio(TDM &dm, QWidget *parent)
     setGridColumns({{QStringLiteral("NUM_PATRIMONIO"), {}},
                     {QStringLiteral("DESCRICAO"), {}},
                     {QStringLiteral("SETOR"), {}}});
+    controller()->start();
 }

@@ -34,4 +34,5 @@ TFormCadastroPresidente::TFormCadastroPresidente(TDM &dm, QWidget *parent)
     setGridColumns({{QStringLiteral("NOME_PRESIDENTE"), QStringLiteral("PRESIDENTE")},
                     {QStringLiteral("DATA_VIGENTE"), QStringLiteral("DATA VIGENTE")},
                     {QStringLiteral("ANO_VIGENTE"), QStringLiteral("ANO VIGENTE")}});
+    controller()->start();
 }

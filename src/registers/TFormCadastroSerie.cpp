@@ -20,4 +20,5 @@ TFormCadastroSerie::TFormCadastroSerie(TDM &dm, QWidget *parent)
     addField(QStringLiteral("Serie"), QStringLiteral("dbnome"), QStringLiteral("SERIE"),
              registers::Field::UpperCase, 50);
     setGridColumns({{QStringLiteral("SERIE"), {}}});
+    controller()->start();
 }

@@ -21,4 +21,5 @@ TFormCadastroTurmas::TFormCadastroTurmas(TDM &dm, QWidget *parent)
     addField(QStringLiteral("Turma"), QStringLiteral("dbnome"), QStringLiteral("TURMA"),
              registers::Field::UpperCase, 30);
     setGridColumns({{QStringLiteral("TURMA"), {}}});
+    controller()->start();
 }

@@ -20,4 +20,5 @@ TFormCadastroTurno::TFormCadastroTurno(TDM &dm, QWidget *parent)
     addField(QStringLiteral("Turno"), QStringLiteral("dbnome"), QStringLiteral("TURNO"),
              registers::Field::UpperCase, 50);
     setGridColumns({{QStringLiteral("TUNO_ID"), {}}, {QStringLiteral("TURNO"), {}}});
+    controller()->start();
 }

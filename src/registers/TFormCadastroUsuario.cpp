@@ -36,4 +36,5 @@ TFormCadastroUsuario::TFormCadastroUsuario(TDM &dm, QWidget *parent)
                     {QStringLiteral("SENHA"), {}}});
     // Passwords stay hidden in the grid as in the field.
     grid()->setMaskedColumn(QStringLiteral("SENHA"), QLatin1Char('#'));
+    controller()->start();
 }

@@ -136,7 +136,7 @@ void DBGrid::selectionMoved(const QModelIndex &current)
     if (syncing_ || !current.isValid() || !ds_->isActive() || current.row() == ds_->recNo())
         return;
     const int clicked = current.row();
-    guarded(this, [this, clicked] {
+    const bool moved = guarded(this, [this, clicked] {
         if (!ds_->isEditing()) {
             ds_->moveTo(clicked);
         } else {
@@ -161,8 +161,10 @@ void DBGrid::selectionMoved(const QModelIndex &current)
             ds_->moveTo(target);
         }
     });
-    followCursor(ds_->recNo());
-    emit rowClicked(ds_->recNo());
+    // A row that could not be left keeps the cursor, and the selection goes back to it.
+    followCursor(ds_->isActive() ? ds_->recNo() : -1);
+    if (moved)
+        emit rowClicked(ds_->recNo());
 }
 
 } // namespace widgets

@@ -11,6 +11,8 @@ bool guarded(QWidget *parent, const std::function<void()> &handler)
     try {
         handler();
         return true;
+    } catch (const data::Abort &) {
+        // Stopped on purpose; whoever stopped it has already told the user.
     } catch (const fb::Error &e) {
         seams::showError(e.message(), parent);
     } catch (const fb::ConversionError &e) {

@@ -7,7 +7,8 @@ class QWidget;
 
 namespace widgets {
 
-// Returns false when the handler stopped on an error (already shown).
+// Returns false when the handler stopped on an error (already shown) or was stopped on purpose
+// (data::Abort, shown by whoever stopped it).
 bool guarded(QWidget *parent, const std::function<void()> &handler);
 
 } // namespace widgets

@@ -308,13 +308,13 @@ void TstVagas::zeroRowsOnOpenAndFiltro()
     click(&screen, "BtnFiltrar4");
     QCOMPARE(escolasVisiveis(ds), QStringList{"2"});
 
-    // "Filtro": the lists empty (all but the shift of the box "Escola"), the totals over every
-    // row, then the zero filter, and back to "Cadastro".
+    // "Filtro": the lists empty (all but the shift of the box "Escola"), the zero filter, and
+    // back to "Cadastro"; the totals are those of the rows the grid shows, as when it opened.
     click(&screen, "bntfiltro");
     QCOMPARE(ds->filter(), QStringLiteral("QTD_VAGAS > 0"));
     QCOMPARE(escolasVisiveis(ds), (QStringList{"1", "3", "5"}));
     QCOMPARE(label(&screen, "lbqtdv"), QStringLiteral("15"));
-    QCOMPARE(label(&screen, "lbqtq"), QStringLiteral("100"));
+    QCOMPARE(label(&screen, "lbqtq"), QStringLiteral("75"));
     QCOMPARE(child<QComboBox>(&screen, "ComboEscola4")->currentIndex(), -1);
     QCOMPARE(child<QComboBox>(&screen, "ComboSerie2")->currentIndex(), -1);
     QCOMPARE(child<QComboBox>(&screen, "ComboTurno4")->currentText(), QStringLiteral("VESPERTINO"));
@@ -398,16 +398,18 @@ void TstVagas::refusedSave()
     QVERIFY(f.messages.texts()[0].startsWith(QStringLiteral("Registro não foi salvo\n")));
     QVERIFY(f.messages.texts()[0].contains(QStringLiteral("PK_VAGAS")));
     QVERIFY(!f.messages.texts().contains(QStringLiteral("Registro salvo com sucesso!")));
-    // Kept pending, still editing, the totals untouched, and the window cannot be left.
+    // Kept pending, still editing, and the window cannot be left; the totals are those of the
+    // rows the grid shows, the pending one included.
     QVERIFY(ds->changeCount() > 0);
     QVERIFY(child<QPushButton>(&screen, "bntcancelar")->isEnabled());
-    QCOMPARE(label(&screen, "lbqtdv"), QStringLiteral("5"));
+    QCOMPARE(label(&screen, "lbqtdv"), QStringLiteral("13"));
     click(&screen, "bntfechar");
     QVERIFY(screen.isVisible());
     // "Cancela" gives it up.
     click(&screen, "bntcancelar");
     QCOMPARE(ds->changeCount(), 0);
     QCOMPARE(escolasVisiveis(ds), QStringList{"1"});
+    QCOMPARE(label(&screen, "lbqtdv"), QStringLiteral("5"));
     click(&screen, "bntfechar");
     QVERIFY(!screen.isVisible());
 }
@@ -470,8 +472,8 @@ void TstVagas::deleteAnswers()
     click(&screen, "bntexcluir");
     QCOMPARE(f.servidor("select count(*) from VAGAS where VAGA_CODIGO = 1"), 0);
     QCOMPARE(escolasVisiveis(ds), (QStringList{"3", "5"}));
-    // Deleting does not recompute the totals.
-    QCOMPARE(label(&screen, "lbqtdv"), QStringLiteral("15"));
+    // The totals follow the rows the grid shows.
+    QCOMPARE(label(&screen, "lbqtdv"), QStringLiteral("10"));
 }
 
 void TstVagas::stampsOnEditAndCancel()

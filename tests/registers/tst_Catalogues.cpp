@@ -206,18 +206,15 @@ void TstCatalogues::calendarEditsTheOneRow()
 void TstCatalogues::calendarWithoutItsRowCannotSave()
 {
     RegistersFixture f;
+    f.exec(QStringLiteral("delete from CAD_ESCOLAR_CRON"));
     TFormCadastroCronogramaEscolar s(*f.dm);
     s.show();
+    // With no row there is nothing to edit: no keyless row that could never be saved.
     click(&s, "bnteditar");
-    QCOMPARE(f.dm->cds_cad_cronograma_escolar->state(), data::TableDataset::State::Insert);
-    QLineEdit *inicio = edit(&s, "db_data_i_ed_i");
-    inicio->setCursorPosition(0);
-    QTest::keyClicks(inicio, QStringLiteral("01022025"));
-    click(&s, "bntgravar");
-    QCOMPARE(f.messages.shown.size(), 1);
-    QCOMPARE(f.messages.shown.first().icon, seams::Icon::Error); // the key is required
-    QVERIFY(s.isEditingState());
-    click(&s, "bntcancelar");
+    QCOMPARE(f.dm->cds_cad_cronograma_escolar->state(), data::TableDataset::State::Browse);
+    QVERIFY(!s.isEditingState());
+    QVERIFY(!edit(&s, "db_data_i_ed_i")->isEnabled());
+    QVERIFY(f.messages.shown.isEmpty());
     QVERIFY(s.close());
     QVERIFY(f.texts(QStringLiteral("select ID from CAD_ESCOLAR_CRON")).isEmpty());
 }

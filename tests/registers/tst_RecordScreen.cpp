@@ -31,6 +31,7 @@ public:
         addField(QStringLiteral("Serie"), QStringLiteral("dbnome"), QStringLiteral("SERIE"),
                  registers::Field::UpperCase);
         setGridColumns({{QStringLiteral("SERIE"), {}}});
+        controller()->start();
     }
 };
 
@@ -58,7 +59,8 @@ private slots:
     void searchFilterOutlivesTheWindow();
     void searchTextWithAQuote();
     void cancelledNewRowsLeaveGapsInKeys();
-    void gridClickWhileEditingPostsWithoutTheCheck();
+    void leavingARowBeingEdited_data();
+    void leavingARowBeingEdited();
     void failingKeyGeneratorInsertsNothing();
     void restrictedDelete_data();
     void restrictedDelete();
@@ -67,6 +69,7 @@ private slots:
     void refusedSave_data();
     void refusedSave();
     void refusedDeleteShowsTheServerRow();
+    void refusedDeleteLeftPendingCanBeGivenUp();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -429,36 +432,65 @@ void TstRecordScreen::cancelledNewRowsLeaveGapsInKeys()
     QCOMPARE(f.dm->cds_serie->recordCount(), 1);
 }
 
-void TstRecordScreen::gridClickWhileEditingPostsWithoutTheCheck()
+void TstRecordScreen::leavingARowBeingEdited_data()
 {
+    QTest::addColumn<bool>("bySearch"); // false: a click on another grid row
+    QTest::addColumn<QString>("typed");  // what the name field holds when the row is left
+    QTest::newRow("grid click, blank name") << false << QString();
+    QTest::newRow("grid click, blanks only") << false << QStringLiteral("   ");
+    QTest::newRow("grid click, name typed") << false << QStringLiteral("C");
+    QTest::newRow("search, blank name") << true << QString();
+    QTest::newRow("search, name typed") << true << QStringLiteral("C");
+}
+
+void TstRecordScreen::leavingARowBeingEdited()
+{
+    QFETCH(bool, bySearch);
+    QFETCH(QString, typed);
     RegistersFixture f;
     seedSeries(f, {"A", "B"});
     TFormCadastroSerie s(*f.dm);
     s.show();
+    QVERIFY(QTest::qWaitForWindowActive(&s));
     data::TableDataset *ds = f.dm->cds_serie;
+    const QString filterBefore = ds->filter();
     click(&s, "bntnovo");
-    // The name is left blank: the click posts the row all the same. The new row shows above
-    // the last one, so the first row is another row.
+    // The new row shows above the last one, so the first row is another row.
     QCOMPARE(ds->recNo(), 1);
-    s.grid()->selectRow(0);
-    QCOMPARE(ds->asString(QStringLiteral("SERIE")), QStringLiteral("A"));
-    QCOMPARE(ds->state(), data::TableDataset::State::Browse);
-    QCOMPARE(ds->changeCount(), 1);
-    QVERIFY(s.isEditingState()); // the buttons stay as they were
-    QVERIFY(btn(&s, "bntgravar")->isEnabled());
-    QCOMPARE(f.texts(QStringLiteral("select count(*) from SERIE")), QStringList{"2"});
+    if (!typed.isEmpty())
+        type(&s, "dbnome", typed); // still in the field: the dataset collects it before posting
+    if (bySearch)
+        QTest::keyClicks(s.searchBox(), QStringLiteral("A"));
+    else
+        s.grid()->selectRow(0);
+
+    if (typed.trimmed().isEmpty()) {
+        // The same check as "Salvar": nothing posted, the cursor and the filter stay.
+        QCOMPARE(f.messages.texts(), QStringList{RecordScreen::msgCampoObrigatorio()});
+        QCOMPARE(ds->state(), data::TableDataset::State::Insert);
+        QCOMPARE(ds->recNo(), 1);
+        QCOMPARE(ds->filter(), filterBefore);
+        QCOMPARE(s.grid()->currentIndex().row(), 1);
+        QCOMPARE(s.searchBox()->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), edit(&s, "dbnome"));
+        QVERIFY(edit(&s, "dbnome")->isEnabled());
+        // The row is still there to be filled in and saved.
+        type(&s, "dbnome", QStringLiteral("D"));
+        f.messages.shown.clear();
+        click(&s, "bntgravar");
+        QCOMPARE(f.messages.texts(), QStringList{RecordScreen::msgSalvo()});
+        QCOMPARE(f.texts(QStringLiteral("select SERIE from SERIE order by SERIE")), (QStringList{"A", "B", "D"}));
+        return;
+    }
+    // A row that passes the check is posted into the cache and reaches the server with the next
+    // apply; the buttons stay in the editing state until then.
     QVERIFY(f.messages.shown.isEmpty());
-    // Typing in the search box does the same to a row being edited.
-    click(&s, "bntcancelar");
-    click(&s, "bnteditar");
-    type(&s, "dbnome", QStringLiteral("BB"));
-    edit(&s, "dbnome")->clearFocus();
-    s.dataLink()->updateRecord();
-    QTest::keyClicks(s.searchBox(), QStringLiteral("B"));
     QCOMPARE(ds->state(), data::TableDataset::State::Browse);
     QCOMPARE(ds->changeCount(), 1);
+    QVERIFY(s.isEditingState());
+    QCOMPARE(f.texts(QStringLiteral("select count(*) from SERIE")), QStringList{"2"});
     click(&s, "bntgravar");
-    QCOMPARE(f.texts(QStringLiteral("select SERIE from SERIE order by SERIE")), (QStringList{"B", "BB"}));
+    QCOMPARE(f.texts(QStringLiteral("select SERIE from SERIE order by SERIE")), (QStringList{"A", "B", typed}));
 }
 
 void TstRecordScreen::failingKeyGeneratorInsertsNothing()
@@ -612,9 +644,40 @@ void TstRecordScreen::refusedDeleteShowsTheServerRow()
     f.messages.answers << QMessageBox::Yes;
     click(&s, "bntexcluir");
     QCOMPARE(f.messages.shown.size(), 2);
-    QVERIFY(f.messages.shown[1].text.startsWith(RecordScreen::msgNaoSalvo() + QLatin1Char('\n')));
+    QVERIFY(f.messages.shown[1].text.startsWith(RecordScreen::msgNaoExcluido() + QLatin1Char('\n')));
     QCOMPARE(gridColumn(s), QStringList{"OUTRA"});
     QCOMPARE(f.texts(QStringLiteral("select SERIE from SERIE")), QStringList{"OUTRA"});
+}
+
+void TstRecordScreen::refusedDeleteLeftPendingCanBeGivenUp()
+{
+    // N keeps the refused delete pending in the browse state, where "Salvar" and "Cancela" are
+    // disabled: the close guard offers the way out.
+    RegistersFixture f;
+    seedSeries(f, {"A", "B"});
+    TesteCadastro s(*f.dm, QStringLiteral("N"));
+    s.show();
+    data::TableDataset *ds = f.dm->cds_serie;
+    f.exec(QStringLiteral("update SERIE set SERIE = 'OUTRA' where SERIE = 'A'"));
+    f.messages.answers << QMessageBox::Yes;
+    click(&s, "bntexcluir");
+    QCOMPARE(ds->changeCount(), 1);
+    QVERIFY(!btn(&s, "bntgravar")->isEnabled());
+    QVERIFY(!btn(&s, "bntcancelar")->isEnabled());
+
+    f.messages.shown.clear();
+    f.messages.answers << QMessageBox::No;
+    QVERIFY(!s.close());
+    QCOMPARE(f.messages.texts(), QStringList{RecordScreen::msgPendentes(1)});
+    QCOMPARE(f.messages.shown.first().icon, seams::Icon::Question);
+    QCOMPARE(f.messages.shown.first().defaultButton, QMessageBox::No);
+    QCOMPARE(ds->changeCount(), 1);
+
+    f.messages.answers << QMessageBox::Yes;
+    QVERIFY(s.close());
+    QCOMPARE(ds->changeCount(), 0);
+    QCOMPARE(f.texts(QStringLiteral("select SERIE from SERIE order by SERIE")), (QStringList{"B", "OUTRA"}));
+    QCOMPARE(gridColumn(s), (QStringList{"OUTRA", "B"}));
 }
 
 QTEST_MAIN(TstRecordScreen)

@@ -1,0 +1,237 @@
+#include "records/Parts.h"
+
+#include "records/RecordController.h"
+#include "widgets/DBComboBox.h"
+#include "widgets/DBEdit.h"
+#include "widgets/DBImage.h"
+#include "widgets/DBMemo.h"
+#include "widgets/DBText.h"
+#include "widgets/EditMask.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QValidator>
+
+namespace records {
+namespace {
+
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+QStyle::StandardPixmap iconOf(Button b)
+{
+    switch (b) {
+    case Button::Novo:
+        return QStyle::SP_FileIcon;
+    case Button::Gravar:
+        return QStyle::SP_DialogSaveButton;
+    case Button::Excluir:
+        return QStyle::SP_TrashIcon;
+    case Button::Cancelar:
+        return QStyle::SP_DialogCancelButton;
+    case Button::Editar:
+        return QStyle::SP_FileDialogDetailedView;
+    case Button::Sair:
+        return QStyle::SP_DialogCloseButton;
+    }
+    return QStyle::SP_FileIcon;
+}
+
+} // namespace
+
+ButtonBar::ButtonBar(RecordController &controller, QWidget *parent)
+    : QWidget(parent), c_(controller), layout_(new QHBoxLayout(this))
+{
+    setObjectName(QStringLiteral("barra"));
+    layout_->setContentsMargins(6, 6, 6, 6);
+    layout_->addStretch(1);
+}
+
+QPushButton *ButtonBar::makeButton(const QString &objectName, const QString &caption, const QString &hint,
+                                   QStyle::StandardPixmap icon)
+{
+    auto *btn = new QPushButton(style()->standardIcon(icon), caption, this);
+    btn->setObjectName(objectName);
+    btn->setProperty("hint", hint);
+    btn->setAutoDefault(false);
+    btn->setMinimumWidth(80);
+    layout_->insertWidget(count_++, btn);
+    return btn;
+}
+
+QPushButton *ButtonBar::addStep(Button b)
+{
+    QAction *a = c_.action(b);
+    if (!a)
+        return nullptr;
+    const ButtonText t = buttonText(b);
+    QPushButton *btn = makeButton(t.objectName, t.caption, t.hint, iconOf(b));
+    btn->setEnabled(a->isEnabled());
+    connect(btn, &QPushButton::clicked, a, &QAction::trigger);
+    connect(a, &QAction::changed, btn, [btn, a] { btn->setEnabled(a->isEnabled()); });
+    return btn;
+}
+
+void ButtonBar::addSteps(const QList<Button> &steps)
+{
+    for (Button b : steps)
+        addStep(b);
+}
+
+void ButtonBar::addStandardSteps()
+{
+    addSteps({Button::Novo, Button::Gravar, Button::Excluir, Button::Cancelar, Button::Editar, Button::Sair});
+}
+
+QPushButton *ButtonBar::addButton(const QString &objectName, const QString &caption, const QString &hint,
+                                  QStyle::StandardPixmap icon)
+{
+    return makeButton(objectName, caption, hint, icon);
+}
+
+void ButtonBar::addAtRight(QWidget *w)
+{
+    w->setParent(this);
+    layout_->addWidget(w, 0, Qt::AlignTop);
+}
+
+void ButtonBar::reorder(const QList<Button> &order)
+{
+    int at = 0;
+    for (Button b : order)
+        if (QPushButton *btn = button(b)) {
+            layout_->removeWidget(btn);
+            layout_->insertWidget(at++, btn);
+        }
+}
+
+void ButtonBar::relabel(Button b, const QString &caption, const QString &hint)
+{
+    if (QPushButton *btn = button(b)) {
+        btn->setText(caption);
+        btn->setProperty("hint", hint);
+    }
+}
+
+QPushButton *ButtonBar::button(Button b) const
+{
+    return findChild<QPushButton *>(buttonText(b).objectName, Qt::FindDirectChildrenOnly);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SearchBox::SearchBox(RecordController &controller, QWidget *parent) : QLineEdit(parent), c_(controller)
+{
+    setObjectName(QStringLiteral("Editbusca"));
+    setValidator(new UpperCaseValidator(this));
+    c_.setSearchBox(this);
+    connect(this, &QLineEdit::textChanged, this, &SearchBox::changed);
+}
+
+void SearchBox::changed(const QString &text)
+{
+    if (c_.pesquisa(text)) {
+        applied_ = text;
+        return;
+    }
+    const QSignalBlocker block(this);
+    setText(applied_);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QAction *actionView(QAction *step, const QString &text, const QString &objectName, QObject *parent)
+{
+    auto *view = new QAction(text, parent);
+    view->setObjectName(objectName);
+    view->setEnabled(step->isEnabled());
+    QObject::connect(view, &QAction::triggered, step, &QAction::trigger);
+    QObject::connect(step, &QAction::changed, view, [view, step] { view->setEnabled(step->isEnabled()); });
+    return view;
+}
+
+QWidget *makeField(RecordController &c, const QString &objectName, const QString &field, Field kind,
+                   QWidget *parent)
+{
+    widgets::DataLink *link = c.dataLink();
+    QWidget *w = nullptr;
+    bool editable = true;
+    switch (kind) {
+    case Field::Display:
+        w = new widgets::DBText(link, field, parent);
+        editable = false;
+        break;
+    case Field::Memo: {
+        auto *m = new widgets::DBMemo(link, field, parent);
+        m->setMaximumHeight(m->fontMetrics().height() * 4 + 12);
+        w = m;
+        break;
+    }
+    case Field::Picture:
+        w = new widgets::DBImage(link, field, parent);
+        break;
+    default: {
+        auto *e = new widgets::DBEdit(link, field, parent);
+        switch (kind) {
+        case Field::Key:
+            editable = false;
+            e->setEnabled(false);
+            break;
+        case Field::UpperCase:
+            e->setUpperCase(true);
+            break;
+        case Field::Password:
+            e->setUpperCase(true);
+            e->setPasswordChar(QLatin1Char('#'));
+            break;
+        case Field::Integer:
+            e->setIntegerOnly(true);
+            break;
+        case Field::Date:
+            e->setEditMask(widgets::masks::date);
+            break;
+        case Field::Time:
+            e->setEditMask(widgets::masks::hour);
+            break;
+        case Field::Phone:
+            e->setEditMask(widgets::masks::telephone);
+            break;
+        case Field::Cpf:
+            e->setEditMask(widgets::masks::cpf);
+            break;
+        case Field::Cep:
+            e->setEditMask(widgets::masks::postalCode);
+            break;
+        default:
+            break;
+        }
+        w = e;
+        break;
+    }
+    }
+    w->setObjectName(objectName);
+    if (editable)
+        c.addEditable(w);
+    return w;
+}
+
+widgets::DBComboBox *makePickList(RecordController &c, const QString &objectName, const QString &field,
+                                  const QStringList &items, bool typingAllowed, QWidget *parent)
+{
+    auto *box = new widgets::DBComboBox(c.dataLink(), field, items, typingAllowed, parent);
+    box->setUpperCase(true);
+    box->setObjectName(objectName);
+    c.addEditable(box);
+    return box;
+}
+
+} // namespace records

@@ -1,0 +1,79 @@
+#pragma once
+// The view parts of a record-editing screen, each bound to a RecordController: the button bar
+// (every button a view of a step's action), the search box, and the data-bound field of a kind,
+// made wherever the screen places it and registered with the controller as editable.
+#include "records/Steps.h"
+
+#include <QLineEdit>
+#include <QStyle>
+#include <QWidget>
+
+class QAction;
+class QBoxLayout;
+class QPushButton;
+
+namespace widgets {
+class DBComboBox;
+}
+
+namespace records {
+
+class RecordController;
+
+class ButtonBar : public QWidget {
+    Q_OBJECT
+public:
+    ButtonBar(RecordController &controller, QWidget *parent = nullptr);
+
+    // A button for a step, after the buttons already there; nullptr when the screen has no such
+    // step. It shows the step's caption, hint and icon and follows the action's enabled state.
+    QPushButton *addStep(Button b);
+    void addSteps(const QList<Button> &steps);
+    // The six steps in the pattern's order.
+    void addStandardSteps();
+    // An extra button after the others; the screen connects what it does.
+    QPushButton *addButton(const QString &objectName, const QString &caption, const QString &hint,
+                           QStyle::StandardPixmap icon = QStyle::SP_FileDialogContentsView);
+    // A widget at the far right of the bar (a window's own minimise and close buttons).
+    void addAtRight(QWidget *w);
+    // Puts these step buttons first, in this order.
+    void reorder(const QList<Button> &order);
+    // Another caption and hint for a step's button (edit-only screens: "Gravar", "Editar").
+    void relabel(Button b, const QString &caption, const QString &hint);
+    QPushButton *button(Button b) const;
+
+private:
+    QPushButton *makeButton(const QString &objectName, const QString &caption, const QString &hint,
+                            QStyle::StandardPixmap icon);
+    RecordController &c_;
+    QBoxLayout *layout_;
+    int count_ = 0; // buttons before the stretch
+};
+
+// The prefix search box: "Editbusca", typing forced to upper case; every change runs the
+// controller's search. A search refused (a row being edited could not be left) puts the previous
+// text back.
+class SearchBox : public QLineEdit {
+    Q_OBJECT
+public:
+    SearchBox(RecordController &controller, QWidget *parent = nullptr);
+
+private:
+    void changed(const QString &text);
+    RecordController &c_;
+    QString applied_;
+};
+
+// Another view of a step's action (a menu or context-menu entry): triggers it and follows its
+// enabled state.
+QAction *actionView(QAction *step, const QString &text, const QString &objectName, QObject *parent);
+
+// A data-bound control of `kind` for `field`, named `objectName`; editable kinds are enabled only
+// in the editing state.
+QWidget *makeField(RecordController &controller, const QString &objectName, const QString &field, Field kind,
+                   QWidget *parent);
+// A drop-down list bound to `field`, typing forced to upper case; editable.
+widgets::DBComboBox *makePickList(RecordController &controller, const QString &objectName, const QString &field,
+                                  const QStringList &items, bool typingAllowed, QWidget *parent);
+
+} // namespace records

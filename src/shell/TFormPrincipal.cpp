@@ -113,6 +113,13 @@ TFormPrincipal::TFormPrincipal(QWidget *parent) : QMainWindow(parent)
     horaFunc_->setObjectName(QStringLiteral("hora_func"));
     horaFunc_->setInterval(100);
     connect(horaFunc_, &QTimer::timeout, this, &TFormPrincipal::hora_funcTimer);
+    for (QAction *a : std::as_const(acoes_)) {
+        // A hidden action also reads as disabled: its own enabled state is read while shown.
+        const bool visivel = a->isVisible();
+        a->setVisible(true);
+        inicio_.insert(a, {a->isEnabled(), visivel});
+        a->setVisible(visivel);
+    }
 
     // Without a window manager the maximised state is not honoured: start at the screen's size.
     if (QScreen *tela = QGuiApplication::primaryScreen())
@@ -298,8 +305,21 @@ void TFormPrincipal::hora_funcTimer()
         app::terminar();
 }
 
+void TFormPrincipal::voltarAoInicio()
+{
+    for (auto it = inicio_.cbegin(); it != inicio_.cend(); ++it) {
+        it.key()->setVisible(true);
+        it.key()->setEnabled(it->habilitada);
+        it.key()->setVisible(it->visivel);
+    }
+    horaFunc_->stop();
+}
+
 void TFormPrincipal::aplicarNivel(int nivel)
 {
+    // Nothing of the previous user's access is carried over: every login, and every failed
+    // attempt, starts from the window as it started; a level the table does not name keeps it.
+    voltarAoInicio();
     const LinhaNivel *linha = nullptr;
     for (const LinhaNivel &l : kNiveis)
         if (l.nivel == nivel)
@@ -373,21 +393,28 @@ void TFormPrincipal::Logoff1Click()
     seams::shell().startProgram(caminhoLancador(), {});
 }
 
-void TFormPrincipal::btn4Click()
+QString TFormPrincipal::programaCalculadora(bool windows)
 {
-#ifdef Q_OS_WIN
-    seams::shell().openAddress(QStringLiteral("calc.exe"));
-#else
+    // Windows' calculator is a program to start, never an address to open.
+    if (windows)
+        return QStringLiteral("calc.exe");
     // The desktop's own calculator, whichever is installed.
     for (const char *nome : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "xcalc"}) {
         const QString caminho = QStandardPaths::findExecutable(QString::fromLatin1(nome));
-        if (!caminho.isEmpty()) {
-            seams::shell().startProgram(caminho, {});
-            return;
-        }
+        if (!caminho.isEmpty())
+            return caminho;
     }
-    seams::shell().startProgram(QStringLiteral("gnome-calculator"), {});
+    return QStringLiteral("gnome-calculator");
+}
+
+void TFormPrincipal::btn4Click()
+{
+#ifdef Q_OS_WIN
+    constexpr bool windows = true;
+#else
+    constexpr bool windows = false;
 #endif
+    seams::shell().startProgram(programaCalculadora(windows), {});
 }
 
 void TFormPrincipal::FichadeMatricula1Click()

@@ -24,6 +24,8 @@ public:
     void SairdoSistema1Click();
     void Logoff1Click();
     void btn4Click(); // calculator
+    // The calculator program started by btn4Click on Windows or elsewhere.
+    static QString programaCalculadora(bool windows);
     void FichadeMatricula1Click();
     void Anydesk1Click();
 
@@ -46,6 +48,12 @@ private:
     // The window's own actions by objectName: screens it opens are its children and have
     // actions of the same names.
     QHash<QString, QAction *> acoes_;
+    // Every action's enabled and visible state as the window started: each login starts from it.
+    struct EstadoInicial {
+        bool habilitada, visivel;
+    };
+    QHash<QAction *, EstadoInicial> inicio_;
+    void voltarAoInicio();
     QLabel *paineis_[5] = {};
     QTimer *tmr1_ = nullptr;
     QTimer *horaFunc_ = nullptr;

@@ -158,13 +158,15 @@ TFrm_login::TFrm_login(QWidget *parent) : QDialog(parent), conectado_(app::IsCon
 void TFrm_login::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Shown again after being hidden (restored after a minimise, say): the timers that the hide
+    // stopped start again.
+    timerRede_->start();
+    timerVersao_->start();
     if (event->spontaneous())
         return;
     if (QScreen *tela = screen())
         move(tela->availableGeometry().center() - rect().center());
     FormShow();
-    timerRede_->start();
-    timerVersao_->start();
 }
 
 void TFrm_login::hideEvent(QHideEvent *event)

@@ -70,6 +70,8 @@ private slots:
     void refusedSave();
     void refusedDeleteShowsTheServerRow();
     void refusedDeleteLeftPendingCanBeGivenUp();
+    void nothingToEditOrDelete_data();
+    void nothingToEditOrDelete();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -678,6 +680,45 @@ void TstRecordScreen::refusedDeleteLeftPendingCanBeGivenUp()
     QCOMPARE(ds->changeCount(), 0);
     QCOMPARE(f.texts(QStringLiteral("select SERIE from SERIE order by SERIE")), (QStringList{"B", "OUTRA"}));
     QCOMPARE(gridColumn(s), (QStringList{"OUTRA", "B"}));
+}
+
+void TstRecordScreen::nothingToEditOrDelete_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("empty grades") << "TFormCadastroSerie";
+    QTest::newRow("empty schools") << "TFormCadastroEscola";
+    QTest::newRow("own password after a failed login") << "TFormAlterarUsuario";
+}
+
+void TstRecordScreen::nothingToEditOrDelete()
+{
+    // With no current row "Alterar" and "Apagar" do nothing: no keyless row that could never be
+    // saved, no question, no error, and the window closes.
+    QFETCH(QString, screen);
+    RegistersFixture f;
+    f.exec(QStringLiteral("insert into ACESSO values (1, 'ANA', 'ANA', 'S', 10)"));
+    f.dm->CDSlogin->setParam(QStringLiteral("nome"), fb::Value(QStringLiteral("ANA")));
+    f.dm->CDSlogin->setParam(QStringLiteral("senha"), fb::Value(QStringLiteral("ERRADA")));
+    f.dm->CDSlogin->open();
+    std::unique_ptr<QDialog> d(registers::createScreen(screen, *f.dm));
+    auto *s = qobject_cast<RecordScreen *>(d.get());
+    QVERIFY(s);
+    s->show();
+    data::TableDataset *ds = s->dataset();
+    QVERIFY(ds->isActive());
+    QVERIFY(ds->isEmpty());
+    for (const char *name : {"bnteditar", "bntexcluir"}) {
+        if (!btn(s, name))
+            continue;
+        QVERIFY(btn(s, name)->isEnabled());
+        click(s, name);
+        QCOMPARE(ds->state(), data::TableDataset::State::Browse);
+        QVERIFY(!s->isEditingState());
+        QCOMPARE(ds->changeCount(), 0);
+        QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join(QLatin1Char('|'))));
+    }
+    QVERIFY(btn(s, "bntsair")->isEnabled());
+    QVERIFY(s->close());
 }
 
 QTEST_MAIN(TstRecordScreen)

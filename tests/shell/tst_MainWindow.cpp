@@ -90,8 +90,9 @@ private slots:
     void startState();
     void levels_data();
     void levels();
-    void tenThenOneKeepsSchoolsAdministration();
-    void failureAfterSuccessKeepsMenusButNotTheUser();
+    void accessIsNotCarriedToTheNextUser_data();
+    void accessIsNotCarriedToTheNextUser();
+    void failureAfterSuccessReturnsToTheStartState();
     void credentialsAreValues_data();
     void credentialsAreValues();
     void statusBar();
@@ -159,7 +160,7 @@ void TstMainWindow::startState()
 void TstMainWindow::levels_data()
 {
     QTest::addColumn<int>("nivel");
-    QTest::addColumn<QString>("efeito"); // '1' on, '0' off, '-' left unchanged
+    QTest::addColumn<QString>("efeito"); // '1' on, '0' off, '-' as the window started
     QTest::newRow("1") << 1 << "110111 0-0010- 1- 0-11 1";
     QTest::newRow("2") << 2 << "110111 1-0000- 1- 0-11 1";
     QTest::newRow("3") << 3 << "110111 0-0001- 1- 0-11 -";
@@ -192,31 +193,52 @@ void TstMainWindow::levels()
     QCOMPARE(app::nivelLogado(), nivel);
     QCOMPARE(app::usuarioLogado(), QStringLiteral("NIVEL%1").arg(nivel));
 
-    // "Left unchanged" means untouched: turned the other way by hand, a second login keeps them so.
+    // Nothing set before the login is carried: every column turned the other way, a second
+    // login gives the same state again.
     for (int i = 0; i < efeito.size(); ++i)
-        if (efeito[i] == '-') {
-            ligar(p, kColunas[i], esperado[i] == '0');
-            esperado[i] = esperado[i] == '0' ? '1' : '0';
-        }
+        ligar(p, kColunas[i], estado(p)[i] == '0');
     QVERIFY(ShellFixture::entrar(p, QStringLiteral("NIVEL%1").arg(nivel), "1234").aceito);
     QCOMPARE(estado(p), esperado);
 }
 
-void TstMainWindow::tenThenOneKeepsSchoolsAdministration()
+void TstMainWindow::accessIsNotCarriedToTheNextUser_data()
 {
-    TFormPrincipal p;
-    QVERIFY(ShellFixture::entrar(p, "NIVEL10", "1234").aceito);
-    QVERIFY(ShellFixture::entrar(p, "NIVEL1", "1234").aceito);
-    QVERIFY(p.findChild<QAction *>("Administracao1")->isEnabled());
-    QVERIFY(!p.findChild<QAction *>("Administracao2")->isEnabled());
-    QVERIFY(
-        p.findChild<QAction *>("btn1")->isVisible()); // level 1 leaves "Cadastro de Usuarios" as 10 left it
-    QVERIFY(p.findChild<QTimer *>("hora_func")->isActive());
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("depois"); // empty: a failed attempt
+    QTest::addColumn<int>("nivelDepois");
+    QTest::newRow("administrator, then transport") << "NIVEL10" << "NIVEL1" << 1;
+    QTest::newRow("administrator, then read-only") << "NIVEL10" << "NIVEL8" << 8;
+    QTest::newRow("administrator, then a failure") << "NIVEL10" << QString() << 0;
+    QTest::newRow("transport, then technical team") << "NIVEL1" << "NIVEL3" << 3;
 }
 
-void TstMainWindow::failureAfterSuccessKeepsMenusButNotTheUser()
+void TstMainWindow::accessIsNotCarriedToTheNextUser()
+{
+    QFETCH(QString, antes);
+    QFETCH(QString, depois);
+    QFETCH(int, nivelDepois);
+    // What the second user would have had as the first user of the run.
+    QString esperado;
+    {
+        TFormPrincipal sozinho;
+        if (!depois.isEmpty())
+            QVERIFY(ShellFixture::entrar(sozinho, depois, "1234").aceito);
+        esperado = estado(sozinho);
+    }
+    TFormPrincipal p;
+    QVERIFY(ShellFixture::entrar(p, antes, "1234").aceito);
+    const auto t = ShellFixture::entrar(p, depois.isEmpty() ? QStringLiteral("NINGUEM") : depois, "1234");
+    QCOMPARE(t.aceito, !depois.isEmpty());
+    QCOMPARE(estado(p), esperado);
+    QCOMPARE(app::nivelLogado(), nivelDepois);
+    if (nivelDepois != 1 && nivelDepois != 10)
+        QVERIFY(!p.findChild<QAction *>("btn1")->isVisible()); // "Cadastro de Usuarios"
+}
+
+void TstMainWindow::failureAfterSuccessReturnsToTheStartState()
 {
     TFormPrincipal p;
+    const QString inicio = estado(p);
     QVERIFY(ShellFixture::entrar(p, "NIVEL4", "1234").aceito);
     p.tmr1Timer();
     QCOMPARE(painel(p, 2), QStringLiteral("Usuario: NIVEL4"));
@@ -227,7 +249,8 @@ void TstMainWindow::failureAfterSuccessKeepsMenusButNotTheUser()
     QVERIFY(!t.aceito); // the window stays open for another try
     QVERIFY(t.caixasVazias);
     QCOMPARE(fx->mensagens.texts(), QStringList{"acesso negado"});
-    QCOMPARE(estado(p), depoisDoSucesso);
+    QVERIFY(estado(p) != depoisDoSucesso);
+    QCOMPARE(estado(p), inicio);
     QCOMPARE(app::nivelLogado(), 0);
     QCOMPARE(app::usuarioLogado(), QString());
     p.tmr1Timer();
@@ -308,9 +331,9 @@ void TstMainWindow::shutdownTimer_data()
     QTest::newRow("level 7 at 21:00") << QList<int>{7} << QTime(21, 0) << false;
     QTest::newRow("level 10 at 20:00") << QList<int>{10} << QTime(20, 0) << false;
     QTest::newRow("level 3 at 20:30") << QList<int>{3} << QTime(20, 30) << false;
-    QTest::newRow("level 1 then 3 at 20:30") << QList<int>{1, 3} << QTime(20, 30) << true;
+    QTest::newRow("level 1 then 3 at 20:30") << QList<int>{1, 3} << QTime(20, 30) << false;
     QTest::newRow("level 1 then 7 at 20:30") << QList<int>{1, 7} << QTime(20, 30) << false;
-    QTest::newRow("level 1 then a failure at 20:30") << QList<int>{1, 0} << QTime(20, 30) << true;
+    QTest::newRow("level 1 then a failure at 20:30") << QList<int>{1, 0} << QTime(20, 30) << false;
 }
 
 void TstMainWindow::shutdownTimer()
@@ -442,15 +465,19 @@ void TstMainWindow::addresses()
     QCOMPARE(fx->shell.opened, QStringList{endereco});
     if (acao == "Anydesk1")
         QVERIFY(endereco.endsWith("/vodo/programas/tecnico/AnyDesk-5-3-3.exe"));
-    // The calculator goes through the same seam.
+    // The calculator is a program started through the same seam, never an address (an opened
+    // "calc.exe" would become http://calc.exe).
     fx->shell.opened.clear();
     p.findChild<QAction *>("btn4")->trigger();
-#ifdef Q_OS_WIN
-    QCOMPARE(fx->shell.opened, QStringList{"calc.exe"});
-#else
     QCOMPARE(fx->shell.started.size(), 1);
     QVERIFY(fx->shell.opened.isEmpty());
+    QCOMPARE(TFormPrincipal::programaCalculadora(true), QStringLiteral("calc.exe"));
+#ifdef Q_OS_WIN
+    const bool windows = true;
+#else
+    const bool windows = false;
 #endif
+    QVERIFY(fx->shell.started.first().startsWith(TFormPrincipal::programaCalculadora(windows)));
 }
 
 void TstMainWindow::loginShowsTheWorkstation_data()
@@ -503,6 +530,17 @@ void TstMainWindow::loginTimers()
     login.hide();
     QVERIFY(!rede->isActive());
     QVERIFY(!versao->isActive());
+    // Shown again, by the program or by the window system (restored after a minimise), the
+    // timers run again.
+    login.show();
+    QVERIFY(rede->isActive());
+    QVERIFY(versao->isActive());
+    login.showMinimized();
+    QTRY_VERIFY_WITH_TIMEOUT(!rede->isActive(), 1000);
+    login.showNormal();
+    QTRY_VERIFY_WITH_TIMEOUT(rede->isActive() && versao->isActive(), 1000);
+    conectado = false;
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Status Internet: Desconectado"), 1000);
 }
 
 void TstMainWindow::enterMovesOn()

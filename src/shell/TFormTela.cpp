@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -71,15 +73,30 @@ TFormTela::TFormTela(QWidget *parent) : QDialog(parent)
     escuro.setColor(QPalette::Window, QColor(0x2F, 0x3E, 0x4E));
     menuLateral_->setPalette(escuro);
     auto *colunaMenu = new QVBoxLayout(menuLateral_);
-    auto *menu = new QPushButton(QStringLiteral("MENU"), menuLateral_);
-    menu->setObjectName(QStringLiteral("btnmenu"));
-    connect(menu, &QPushButton::clicked, this, &TFormTela::btnmenuClick);
-    colunaMenu->addWidget(menu);
+    colunaMenu->setContentsMargins(4, 6, 4, 6);
+    auto botaoMenu = [&](const QString &nome, const QString &legenda, const QString &dica,
+                         QStyle::StandardPixmap figura) {
+        auto *b = new QToolButton(menuLateral_);
+        b->setObjectName(nome);
+        b->setProperty("legenda", legenda);
+        b->setToolTip(dica);
+        b->setIcon(style()->standardIcon(figura));
+        b->setIconSize(QSize(20, 20));
+        b->setAutoRaise(true);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QPalette claro = b->palette();
+        claro.setColor(QPalette::ButtonText, Qt::white);
+        b->setPalette(claro);
+        colunaMenu->addWidget(b);
+        botoesMenu_ << b;
+        return b;
+    };
+    connect(botaoMenu(QStringLiteral("btnmenu"), QStringLiteral("MENU"), QStringLiteral("Menu"),
+                      QStyle::SP_ToolBarHorizontalExtensionButton),
+            &QToolButton::clicked, this, &TFormTela::btnmenuClick);
     // The schools screen this button was meant to place in the main panel does not exist.
-    auto *escolas = new QPushButton(QStringLiteral("Escolas"), menuLateral_);
-    escolas->setObjectName(QStringLiteral("btnescolas"));
-    escolas->setToolTip(QStringLiteral("Escola"));
-    colunaMenu->addWidget(escolas);
+    botaoMenu(QStringLiteral("btnescolas"), QStringLiteral("Escolas"), QStringLiteral("Escola"),
+              QStyle::SP_DirHomeIcon);
     colunaMenu->addStretch(1);
     meio->addWidget(menuLateral_);
     auto *principal = new QWidget(this);
@@ -112,8 +129,7 @@ void TFormTela::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    menuAberto_ = true;
-    menuLateral_->setFixedWidth(kMenuAberto);
+    mostraMenu(true);
     usuario_->setText(QStringLiteral("USUÁRIO: ") + app::usuarioLogado());
     if (QScreen *tela = screen())
         move(tela->availableGeometry().center() - rect().center());
@@ -127,10 +143,20 @@ void TFormTela::tmr1Timer()
     data_->setText(QLocale().toString(agora.date(), QLocale::LongFormat));
 }
 
+void TFormTela::mostraMenu(bool aberto)
+{
+    // Closed, the side menu is as narrow as its pictures: the captions go, and the hints stay.
+    menuAberto_ = aberto;
+    menuLateral_->setFixedWidth(aberto ? kMenuAberto : kMenuFechado);
+    for (QToolButton *b : std::as_const(botoesMenu_)) {
+        b->setText(aberto ? b->property("legenda").toString() : QString());
+        b->setToolButtonStyle(aberto ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    }
+}
+
 void TFormTela::btnmenuClick()
 {
-    menuAberto_ = !menuAberto_;
-    menuLateral_->setFixedWidth(menuAberto_ ? kMenuAberto : kMenuFechado);
+    mostraMenu(!menuAberto_);
 }
 
 void TFormTela::btnminimizarClick()

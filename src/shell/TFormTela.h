@@ -2,9 +2,11 @@
 // The early-childhood (CMEI/CRECHE) screen: a borderless window with the user's name, a side
 // menu that folds and a clock in its status bar.
 #include <QDialog>
+#include <QList>
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QTimer;
 
 class TFormTela : public QDialog {
@@ -22,6 +24,8 @@ protected:
 private:
     QWidget *menuLateral_;
     bool menuAberto_ = true;
+    QList<QToolButton *> botoesMenu_;
+    void mostraMenu(bool aberto);
     QLabel *usuario_;
     QLabel *hora_;
     QLabel *data_;

@@ -7,6 +7,7 @@
 #include "seams/Messages.h"
 #include "seams/Shell.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -64,6 +65,13 @@ TFrm_login::TFrm_login(QWidget *parent) : QDialog(parent), conectado_(app::IsCon
     setModal(true);
     setFixedSize(640, 420);
     fundo_ = QPixmap(app::installation().picturePath(app::InstallationData::Picture::LoginBackground));
+    // Light text over the dark picture; without the picture the window is light and keeps the
+    // dark text.
+    if (!fundo_.isNull()) {
+        QPalette claro = palette();
+        claro.setColor(QPalette::WindowText, Qt::white);
+        setPalette(claro);
+    }
 
     auto *raiz = new QHBoxLayout(this);
     raiz->setContentsMargins(28, 24, 28, 20);
@@ -96,7 +104,14 @@ TFrm_login::TFrm_login(QWidget *parent) : QDialog(parent), conectado_(app::IsCon
     versao_->setSizePolicy(politica);
     raiz->addLayout(esquerda, 1);
 
-    auto *direita = new QVBoxLayout;
+    // The fields stand on a dark panel: the picture's emblem behind them is lighter.
+    auto *painel = new QFrame(this);
+    painel->setObjectName(QStringLiteral("painelLogin"));
+    painel->setStyleSheet(
+        QStringLiteral("#painelLogin { background-color: rgba(6, 18, 40, 215); border-radius: 8px; }"
+                       "#painelLogin QLabel { color: white; }"));
+    auto *direita = new QVBoxLayout(painel);
+    direita->setContentsMargins(16, 12, 16, 12);
     direita->addStretch(1);
     auto *campos = new QGridLayout;
     campos->addWidget(rotulo(QStringLiteral("lblusuario"), QStringLiteral("Usuário:"), this, 11, true), 0, 0);
@@ -136,7 +151,7 @@ TFrm_login::TFrm_login(QWidget *parent) : QDialog(parent), conectado_(app::IsCon
     linha3->addWidget(zap);
     direita->addLayout(linha3);
     direita->addStretch(1);
-    raiz->addLayout(direita, 1);
+    raiz->addWidget(painel, 1);
 
     connect(login, &QPushButton::clicked, this, &TFrm_login::btn1Click);
     connect(fechar, &QPushButton::clicked, this, &TFrm_login::btn2Click);

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,6 +82,29 @@ QAction *TelaSetor::itemSair(QMenu *menu, const QString &nome)
     return a;
 }
 
+QIcon TelaSetor::ladrilho(const QIcon &icone)
+{
+    // Every picture button looks the same: the figure, whatever its own size, drawn at one size
+    // on one rounded tile.
+    QPixmap tile(kLadoLadrilho, kLadoLadrilho);
+    tile.fill(Qt::transparent);
+    QPainter p(&tile);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setPen(Qt::NoPen);
+    p.setBrush(corLadrilho());
+    p.drawRoundedRect(QRectF(tile.rect()).adjusted(1, 1, -1, -1), 12, 12);
+    const int margem = kLadoLadrilho / 5;
+    const QRect alvo = tile.rect().adjusted(margem, margem, -margem, -margem);
+    p.drawPixmap(alvo, icone.pixmap(alvo.size()));
+    return QIcon(tile);
+}
+
+QColor TelaSetor::corLadrilho()
+{
+    return QColor(0xDD, 0xE8, 0xF4);
+}
+
 QToolButton *TelaSetor::figura(const QString &nome, const QString &legenda, QStyle::StandardPixmap imagem,
                                const QString &destino, const QString &dica)
 {
@@ -88,8 +112,8 @@ QToolButton *TelaSetor::figura(const QString &nome, const QString &legenda, QSty
     b->setObjectName(nome);
     b->setText(legenda);
     b->setToolTip(dica);
-    b->setIcon(style()->standardIcon(imagem));
-    b->setIconSize(QSize(64, 64));
+    b->setIcon(ladrilho(style()->standardIcon(imagem)));
+    b->setIconSize(QSize(kLadoLadrilho, kLadoLadrilho));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setMinimumWidth(120);

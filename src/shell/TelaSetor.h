@@ -1,7 +1,9 @@
 #pragma once
 // Base of the sector screens: a maximised modal window with its menu bar and a panel of picture
 // buttons over a background; its items open their screens through the navigation table.
+#include <QColor>
 #include <QDialog>
+#include <QIcon>
 #include <QStyle>
 
 class QHBoxLayout;
@@ -12,6 +14,10 @@ class QToolButton;
 class TelaSetor : public QDialog {
     Q_OBJECT
 public:
+    // The one look of every picture button of the sector screens: the figure on a rounded tile.
+    static constexpr int kLadoLadrilho = 72;
+    static QIcon ladrilho(const QIcon &icone);
+    static QColor corLadrilho();
     // `semFecharPelaBarra`: the window's close command (close box, Alt+F4) is ignored and the
     // screen is left only through its "Sair".
     TelaSetor(const QString &nome, const QString &titulo, bool semFecharPelaBarra, QWidget *parent);

@@ -1,3 +1,4 @@
+#include <cmath>
 // The main window and the login: what each level opens, successive logins in one run, the status
 // bar, the 20:00 shutdown, F11, the exit paths and their questions, the login window's identity
 // labels, timers and support buttons.
@@ -107,6 +108,7 @@ private slots:
     void loginShowsTheWorkstation_data();
     void loginShowsTheWorkstation();
     void loginTimers();
+    void loginTextsAreReadable();
     void enterMovesOn();
     void supportButtons_data();
     void supportButtons();
@@ -541,6 +543,56 @@ void TstMainWindow::loginTimers()
     QTRY_VERIFY_WITH_TIMEOUT(rede->isActive() && versao->isActive(), 1000);
     conectado = false;
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Status Internet: Desconectado"), 1000);
+}
+
+namespace {
+double luminancia(QColor c)
+{
+    auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+double contraste(QColor a, QColor b)
+{
+    const double la = luminancia(a), lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+void TstMainWindow::loginTextsAreReadable()
+{
+    // Every text of the login window against what is painted behind it, at the worst 5 % of the
+    // background pixels under it: a contrast of at least 4.5:1.
+    TFrm_login login;
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    QList<QLabel *> rotulos;
+    QStringList textos;
+    for (QLabel *l : login.findChildren<QLabel *>())
+        if (l->isVisible() && !l->text().isEmpty()) {
+            rotulos << l;
+            textos << l->text();
+        }
+    QVERIFY(rotulos.size() >= 6);
+    for (QLabel *l : std::as_const(rotulos))
+        l->setText(QStringLiteral(" "));
+    const QImage fundo = login.grab().toImage();
+    for (int i = 0; i < rotulos.size(); ++i)
+        rotulos[i]->setText(textos[i]);
+    if (const QString dir = qEnvironmentVariable("MIRABELTA_SHOTS"); !dir.isEmpty())
+        login.grab().save(dir + QStringLiteral("/login.png"));
+    for (int i = 0; i < rotulos.size(); ++i) {
+        QLabel *l = rotulos[i];
+        const QColor texto = l->palette().color(QPalette::WindowText);
+        const QRect area(l->mapTo(&login, QPoint(0, 0)), l->size());
+        QList<double> contrastes;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                contrastes << contraste(texto, fundo.pixelColor(x * fundo.width() / login.width(),
+                                                                  y * fundo.height() / login.height()));
+        std::sort(contrastes.begin(), contrastes.end());
+        const double pior = contrastes[contrastes.size() / 20];
+        QVERIFY2(pior >= 4.5, qPrintable(QStringLiteral("%1 (%2): %3:1").arg(l->objectName(), textos[i]).arg(pior)));
+    }
 }
 
 void TstMainWindow::enterMovesOn()

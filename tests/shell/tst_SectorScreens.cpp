@@ -54,6 +54,7 @@ private slots:
     void openingModes();
     void reusedScreensKeepTheirState();
     void earlyChildhoodScreen();
+    void pictureButtonsShareOneLook();
 
 private:
     std::unique_ptr<ShellFixture> fx;
@@ -336,16 +337,67 @@ void TstSectorScreens::earlyChildhoodScreen()
     QTRY_COMPARE_WITH_TIMEOUT(tela->findChild<QLabel *>("painel0")->text(), QStringLiteral("07:41:30"), 2500);
 
     QWidget *menu = tela->findChild<QWidget *>("pnlmenu");
-    auto *botaoMenu = tela->findChild<QPushButton *>("btnmenu");
+    auto *botaoMenu = tela->findChild<QAbstractButton *>("btnmenu");
+    const QList<QAbstractButton *> botoes = menu->findChildren<QAbstractButton *>();
+    QCOMPARE(botoes.size(), 2);
+    // Open or closed, no caption is cut: closed, the buttons show their pictures alone.
+    auto legendasInteiras = [&](bool aberto) {
+        for (QAbstractButton *b : botoes) {
+            if (aberto != !b->text().isEmpty() || b->icon().isNull() || b->toolTip().isEmpty())
+                return false;
+            if (b->sizeHint().width() > b->width() || b->x() + b->width() > menu->width())
+                return false;
+        }
+        return true;
+    };
     QCOMPARE(menu->width(), 160);
+    QTRY_VERIFY(legendasInteiras(true));
+    QCOMPARE(botaoMenu->text(), QStringLiteral("MENU"));
     botaoMenu->click();
     QCOMPARE(menu->width(), 40);
+    QTRY_VERIFY(legendasInteiras(false));
     botaoMenu->click();
     QCOMPARE(menu->width(), 160);
-    QCOMPARE(tela->findChild<QPushButton *>("btnescolas")->toolTip(), QStringLiteral("Escola"));
+    QTRY_VERIFY(legendasInteiras(true));
+    QCOMPARE(tela->findChild<QAbstractButton *>("btnescolas")->toolTip(), QStringLiteral("Escola"));
+    QCOMPARE(tela->findChild<QAbstractButton *>("btnescolas")->text(), QStringLiteral("Escolas"));
 
+    if (const QString dir = qEnvironmentVariable("MIRABELTA_SHOTS"); !dir.isEmpty())
+        tela->grab().save(dir + QStringLiteral("/TFormTela.png"));
     tela->findChild<QPushButton *>("btnfechar")->click();
     QVERIFY(!tela->isVisible());
+}
+
+void TstSectorScreens::pictureButtonsShareOneLook()
+{
+    // Whatever size the figure itself has, every picture button shows it at one size on the same
+    // tile, with its caption under it.
+    int botoes = 0;
+    for (const char *classe :
+         {"TFormTelaEscolas", "TFormTelaVidaEscolar", "TFormTelaRH", "TFormTelaEscolasRH", "TFormTelaPedagogico"}) {
+        auto tela = criar(QString::fromLatin1(classe));
+        if (const QString dir = qEnvironmentVariable("MIRABELTA_SHOTS"); !dir.isEmpty())
+            tela->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(classe) + QStringLiteral(".png"));
+        for (QToolButton *b : tela->findChildren<QToolButton *>()) {
+            if (!b->objectName().startsWith(QLatin1String("img")))
+                continue;
+            ++botoes;
+            const QString nome = QString::fromLatin1(classe) + QLatin1Char('/') + b->objectName();
+            QCOMPARE(b->iconSize(), QSize(TelaSetor::kLadoLadrilho, TelaSetor::kLadoLadrilho));
+            QCOMPARE(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+            const QImage figura = b->icon().pixmap(b->iconSize()).toImage();
+            QVERIFY2(figura.size() == b->iconSize(), qPrintable(nome));
+            // The tile at its edge, the figure filling its middle fifth to four fifths.
+            const int lado = TelaSetor::kLadoLadrilho;
+            QVERIFY2(figura.pixelColor(6, lado / 2) == TelaSetor::corLadrilho(), qPrintable(nome));
+            int desenhados = 0;
+            for (int y = lado / 5; y < lado * 4 / 5; ++y)
+                for (int x = lado / 5; x < lado * 4 / 5; ++x)
+                    desenhados += figura.pixelColor(x, y) != TelaSetor::corLadrilho();
+            QVERIFY2(desenhados > lado * lado / 50, qPrintable(nome));
+        }
+    }
+    QVERIFY(botoes >= 10);
 }
 
 QTEST_MAIN(TstSectorScreens)

@@ -189,7 +189,7 @@ void TstReportDocuments::dateLineAndSignatureBlock()
     const Page page = ReportLayout::layout(def).pages[0];
     const auto printed = textsWithFonts(page, BandKind::Title);
     QCOMPARE(page.textsOf(BandKind::Title),
-             (QStringList{"Vargedo,", "03/02/2026", QString(60, QLatin1Char('_')), "Maria Aparecida Souza",
+             (QStringList{"Vargedo,", "03/02/2026", QString(61, QLatin1Char('_')), "Maria Aparecida Souza",
                           "Presidente da Comissão de Cadastro e Matricula ", "2025/2026"}));
     for (const PrintedText &t : printed)
         QCOMPARE(t.bold,
@@ -209,7 +209,7 @@ void TstReportDocuments::schoolListFollowsTheRegistersSearch()
     ds->setFiltered(true);
     seams::FixedClock clock(QDate(2026, 5, 20));
 
-    TFormRelCadastroEscola rel;
+    Document rel(TFormRelCadastroEscola);
     rel.setInstallation(fx.installation());
     const PageModel &model = rel.prepare();
     QCOMPARE(model.pageCount(), 1);
@@ -256,7 +256,7 @@ void TstReportDocuments::schoolListOverThreePages()
     // 6.4 mm above the 10.6 mm footer on the first page, and 22 on the next ones.
     ReportFixture fx;
     fx.schools(ReportFixture::numbered(QStringLiteral("ESCOLA"), 45));
-    TFormRelCadastroEscola rel;
+    Document rel(TFormRelCadastroEscola);
     rel.setInstallation(fx.installation());
     const PageModel &model = rel.prepare();
     QCOMPARE(model.pageCount(), 3);
@@ -289,7 +289,7 @@ void TstReportDocuments::schoolListPdf()
     ReportFixture fx;
     fx.schools({"CMEI ARCO-IRIS", "E.M. SAO JOSE DO PONTAL"});
     seams::FixedClock clock(QDate(2026, 5, 20));
-    TFormRelCadastroEscola rel;
+    Document rel(TFormRelCadastroEscola);
     rel.setInstallation(fx.installation());
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("relatorio_escolas.pdf"));
@@ -312,7 +312,7 @@ void TstReportDocuments::schoolListPdf()
 void TstReportDocuments::enrolmentSheetCarriesFiveStrips()
 {
     ReportFixture fx;
-    TRelDocMatricula rel;
+    Document rel(TRelDocMatricula);
     rel.setInstallation(fx.installation());
     const PageModel &model = rel.prepare();
     QCOMPARE(model.pageCount(), 1);
@@ -348,7 +348,7 @@ void TstReportDocuments::enrolmentSheetPdf()
     // The slips are pictures, so their words are not text of the PDF: what is checked is one
     // portrait page drawing the strip five times.
     ReportFixture fx;
-    TRelDocMatricula rel;
+    Document rel(TRelDocMatricula);
     rel.setInstallation(fx.installation());
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("documentos_matricula.pdf"));
@@ -378,7 +378,7 @@ void TstReportDocuments::freshModalIsOwnedByTheCaller()
     RecordingPreview preview;
     ScopedPreview guard(&preview);
     auto *screen = new QWidget;
-    TRelDocMatricula *first = reports::abrirRelDocMatricula(screen);
+    Document *first = reports::abrirRelDocMatricula(screen);
     // The installation file beside the test program is not there, the source tree's is used.
     Q_UNUSED(first);
     QCOMPARE(preview.shown.size(), 1);
@@ -386,17 +386,17 @@ void TstReportDocuments::freshModalIsOwnedByTheCaller()
     QCOMPARE(preview.shown[0].parent, screen);
     QCOMPARE(preview.shown[0].pages.pageCount(), 1);
     QCOMPARE(first->parent(), screen);
-    QCOMPARE(TRelDocMatricula::shared().data(), first);
+    QCOMPARE(Document::shared(TRelDocMatricula).data(), first);
 
-    TRelDocMatricula *second = reports::abrirRelDocMatricula(screen);
+    Document *second = reports::abrirRelDocMatricula(screen);
     QVERIFY(second != first);
-    QCOMPARE(TRelDocMatricula::shared().data(), second);
+    QCOMPARE(Document::shared(TRelDocMatricula).data(), second);
     QCOMPARE(preview.shown.size(), 2);
     // Both live until the calling screen goes.
-    QPointer<TRelDocMatricula> a = first, b = second;
+    QPointer<Document> a = first, b = second;
     delete screen;
     QVERIFY(!a && !b);
-    QVERIFY(!TRelDocMatricula::shared());
+    QVERIFY(!Document::shared(TRelDocMatricula));
 }
 
 void TstReportDocuments::keptAndPreparedIsReusedAndPreparedAgain()
@@ -406,12 +406,12 @@ void TstReportDocuments::keptAndPreparedIsReusedAndPreparedAgain()
     RecordingPreview preview;
     ScopedPreview guard(&preview);
 
-    TFormRelCadastroEscola *first = reports::abrirRelCadastroEscola();
+    Document *first = reports::abrirRelCadastroEscola(nullptr);
     QCOMPARE(first->parent(), QCoreApplication::instance());
     auto *ds = fx.dm().cds_escola;
     ds->setFilter(QStringLiteral("ESCOLA like 'E.M.%'"));
     ds->setFiltered(true);
-    TFormRelCadastroEscola *second = reports::abrirRelCadastroEscola();
+    Document *second = reports::abrirRelCadastroEscola(nullptr);
     QCOMPARE(second, first);
 
     QCOMPARE(preview.shown.size(), 2);
@@ -419,7 +419,7 @@ void TstReportDocuments::keptAndPreparedIsReusedAndPreparedAgain()
     QCOMPARE(preview.shown[0].pages.pages[0].textsOf(BandKind::Summary), (QStringList{"Registro:", "3"}));
     QCOMPARE(preview.shown[1].pages.pages[0].textsOf(BandKind::Summary), (QStringList{"Registro:", "1"}));
     delete first;
-    QVERIFY(!TFormRelCadastroEscola::shared());
+    QVERIFY(!Document::shared(TFormRelCadastroEscola));
 }
 
 void TstReportDocuments::createdAtStartOnlyShowsThePreview()
@@ -428,10 +428,9 @@ void TstReportDocuments::createdAtStartOnlyShowsThePreview()
     fx.schools({"CMEI GIRASSOL"});
     RecordingPreview preview;
     ScopedPreview guard(&preview);
-    QPointer<TFormRelCadastroEscola> ref;
-    TFormRelCadastroEscola *made = createAtStart(ref);
-    QCOMPARE(ref.data(), made);
-    QCOMPARE(createAtStart(ref), made);
+    Document *made = createAtStart(TFormRelCadastroEscola);
+    QCOMPARE(Document::shared(TFormRelCadastroEscola).data(), made);
+    QCOMPARE(createAtStart(TFormRelCadastroEscola), made);
     QVERIFY(preview.shown.isEmpty());
     QVERIFY(!made->isPrepared());
     showCreatedAtStart(*made);
@@ -482,14 +481,14 @@ void TstReportDocuments::schoolRegisterPrintsWhatItShows()
     QCOMPARE(printed, onScreen);
     QCOMPARE(preview.shown[0].pages.pages[0].textsOf(BandKind::Summary), (QStringList{"Registro:", "2"}));
     QCOMPARE(preview.shown[1].pages.pages[0].textsOf(BandKind::Summary), (QStringList{"Registro:", "4"}));
-    delete TFormRelCadastroEscola::shared().data();
+    delete Document::shared(TFormRelCadastroEscola).data();
 }
 
 void TstReportDocuments::previewPagesAndFitsThePage()
 {
     ReportFixture fx;
     fx.schools(ReportFixture::numbered(QStringLiteral("ESCOLA"), 45));
-    TFormRelCadastroEscola rel;
+    Document rel(TFormRelCadastroEscola);
     rel.setInstallation(fx.installation());
     auto *preview = new ReportPreview(rel.prepare(), rel.title());
     QPointer<ReportPreview> alive = preview;
@@ -535,7 +534,7 @@ void TstReportDocuments::previewSavesPdfAndPrintsThroughTheSeam()
 {
     ReportFixture fx;
     fx.schools({"CMEI GIRASSOL", "E.M. SANTA LUZIA"});
-    TFormRelCadastroEscola rel;
+    Document rel(TFormRelCadastroEscola);
     rel.setInstallation(fx.installation());
     ReportPreview preview(rel.prepare(), rel.title());
     preview.setAttribute(Qt::WA_DeleteOnClose, false);

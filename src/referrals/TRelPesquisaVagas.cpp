@@ -15,15 +15,11 @@ const Declaration TRelPesquisaVagas = listing(
      {QStringLiteral("Serie"), QStringLiteral("SERIE"), 80},
      {QStringLiteral("Vagas"), QStringLiteral("QTD_VAGAS"), 22, Qt::AlignHCenter},
      {QStringLiteral("Quantitativo"), QStringLiteral("Q_MAT_1"), 30, Qt::AlignHCenter}},
-    [] {
-        ListingStyle style;
-        style.captionSize = 9;
-        style.captionStyle = FontStyle::Bold;
-        style.captionBackground = QColor(0xD3, 0xD3, 0xD3);
-        style.valueSize = 7;
-        style.detailFrame = FrameAll;
-        return style;
-    }());
+    {.captionSize = 9,
+     .captionStyle = FontStyle::Bold,
+     .captionBackground = QColor(0xD3, 0xD3, 0xD3),
+     .valueSize = 7,
+     .detailFrame = FrameAll});
 
 Document *abrirRelPesquisaVagas(QWidget *caller)
 {

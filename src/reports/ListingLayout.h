@@ -37,12 +37,12 @@ struct ListingStyle {
     letterhead::BannerSize banner = letterhead::BannerSize::Small;
     double captionSize = 8;
     FontStyle captionStyle = FontStyle::Regular;
-    QColor captionBackground; // invalid: none
+    QColor captionBackground = {}; // invalid: none
     double valueSize = 8;
     int detailFrame = FrameNone;
     double baseFontSize = 0; // 0: the page's default
     bool pageDate = true;
-    QList<ListingHeaderLine> headerLines;
+    QList<ListingHeaderLine> headerLines = {};
 };
 
 // A value wider than its column is printed smaller, down to this size, rather than cut.

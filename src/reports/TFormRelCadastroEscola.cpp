@@ -21,11 +21,7 @@ const Declaration TFormRelCadastroEscola = listing(
      {QStringLiteral("E-MAIL"), QStringLiteral("EMAIL"), 52},
      {QStringLiteral("ENDEREÇO"), QStringLiteral("ENDERECO"), 72},
      {QStringLiteral("RESPONSAVEL"), QStringLiteral("RESPONSAVEL"), 50}},
-    [] {
-        ListingStyle style;
-        style.baseFontSize = 8;
-        return style;
-    }());
+    {.baseFontSize = 8});
 
 Document *abrirRelCadastroEscola(QWidget *caller)
 {

@@ -1,8 +1,11 @@
 // The letterhead forms, the school list, the enrolment-documents sheet, the three ways of opening
 // a document, and the preview window's paging, saving and printing.
+#include "FichaAcompanhamento.h"
 #include "ReportFixture.h"
 #include "registers/TFormCadastroEscola.h"
 #include "reports/Letterhead.h"
+#include "reports/ListingLayout.h"
+#include "registers/Screens.h"
 #include "shell/ReportHooks.h"
 #include "reports/ReportOpeners.h"
 #include "reports/ReportPreview.h"
@@ -21,7 +24,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -55,6 +60,45 @@ void keep(const QString &pdf)
     }
 }
 
+// The follow-up sheet's row and the president who signs.
+const QString kQueixa = QStringLiteral(
+    "Dificuldade de atenção em sala.\nTroca letras na escrita, não conclui as atividades propostas pela "
+    "professora regente e precisa de acompanhamento da equipe técnica durante todo o semestre letivo.");
+
+void followUpRow(ReportFixture &fx)
+{
+    auto *ds = fx.dm().cds_equipe_tec;
+    ds->open();
+    ds->append();
+    ds->setValue(QStringLiteral("ID"), 1);
+    ds->setValue(QStringLiteral("ALUNO"), QStringLiteral("JOAO PEDRO ALVES"));
+    ds->setValue(QStringLiteral("DN"), QDate(2019, 4, 12));
+    ds->setValue(QStringLiteral("SERIE"), QStringLiteral("1º PERIODO"));
+    ds->setValue(QStringLiteral("RESPONSAVEL"), QStringLiteral("ANA ALVES"));
+    ds->setValue(QStringLiteral("CONTATO"), QStringLiteral("(38)99876-5432"));
+    ds->setValue(QStringLiteral("QUEIXA"), kQueixa);
+    ds->post();
+    ds->applyUpdates(0);
+    ds->first();
+    auto *pres = fx.dm().cdspresidente;
+    pres->open();
+    pres->append();
+    pres->setValue(QStringLiteral("CODIGO_PRESIDENTE"), 1);
+    pres->setValue(QStringLiteral("NOME_PRESIDENTE"), QStringLiteral("Maria Aparecida Souza"));
+    pres->setValue(QStringLiteral("DATA_VIGENTE"), QStringLiteral("2025/2026"));
+    pres->post();
+    pres->first();
+}
+
+// Clicks a control the way the mouse does, through its window, so a window that another modal
+// window blocks does not take the click.
+void clickThroughWindow(QWidget *control)
+{
+    QWidget *top = control->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control->mapTo(top, control->rect().center()));
+}
+
 } // namespace
 
 class TstReportDocuments : public QObject {
@@ -75,6 +119,13 @@ private slots:
     void schoolRegisterPrintsWhatItShows();
     void previewPagesAndFitsThePage();
     void previewSavesPdfAndPrintsThroughTheSeam();
+    void singleRecordDocument_data();
+    void singleRecordDocument();
+    void singleRecordPdf();
+    void listingOptions_data();
+    void listingOptions();
+    void schoolListShrinksWideCells();
+    void previewFromARegisterRunningModally();
 };
 
 void TstReportDocuments::letterheadForms_data()
@@ -575,6 +626,355 @@ void TstReportDocuments::previewSavesPdfAndPrintsThroughTheSeam()
     QCOMPARE(printer.titles, QStringList{"RELATORIO ESCOLAS"});
     printer.accept = false;
     QVERIFY(!preview.printDocument());
+    QCOMPARE(messages.shown.size(), 1);
+
+    // A printer that refuses the job: said like a failed save.
+    printer.accept = true;
+    printer.failure = QStringLiteral("impressora desligada");
+    QVERIFY(!preview.printDocument());
+    QCOMPARE(messages.shown.size(), 2);
+    QVERIFY(messages.shown[1].text.contains(QStringLiteral("impressora desligada")));
+    QVERIFY(messages.shown[1].text.contains(QStringLiteral("RELATORIO ESCOLAS")));
+    QCOMPARE(printer.printed.size(), 1);
+}
+
+void TstReportDocuments::singleRecordDocument_data()
+{
+    QTest::addColumn<bool>("blank");
+    QTest::addColumn<int>("letterheadLines");
+    QTest::addColumn<QStringList>("body");
+
+    const QString u21(21, QLatin1Char('_')), u51(51, QLatin1Char('_')), u61(61, QLatin1Char('_'));
+    const QString signer = QStringLiteral("Maria Aparecida Souza");
+    const QString board = QStringLiteral("Presidente da Comissão de Cadastro e Matricula ");
+    QTest::newRow("filled in, short letterhead")
+        << false << 3
+        << QStringList{"FICHA DE ACOMPANHAMENTO", "ALUNO:", "JOAO PEDRO ALVES", "DN:", "12/04/2019", "SERIE:",
+                       "1º PERIODO", "RESPONSAVEL:", "ANA ALVES", "TEL:", "(38)99876-5432", "TERMO:", "2025/2026",
+                       "QUEIXA", kQueixa, "Vargedo,", "03/02/2026", u61, signer, board, "2025/2026"};
+    // The same script: the record's values become lines, the board's term stays.
+    QTest::newRow("blank form, full letterhead")
+        << true << 5
+        << QStringList{"FICHA DE ACOMPANHAMENTO", "ALUNO:", u51, "DN:", "____/____/_______", "SERIE:", u21,
+                       "RESPONSAVEL:", u51, "TEL:", u21, "TERMO:", "2025/2026", "QUEIXA", "Vargedo,",
+                       "03/02/2026", u61, signer, board, "2025/2026"};
+}
+
+void TstReportDocuments::singleRecordDocument()
+{
+    QFETCH(bool, blank);
+    QFETCH(int, letterheadLines);
+    QFETCH(QStringList, body);
+    ReportFixture fx;
+    followUpRow(fx);
+    seams::FixedClock clock(QDate(2026, 2, 3));
+    Document doc(blank ? fixture::TRelFichaAcompanhamentoBranco : fixture::TRelFichaAcompanhamento);
+    doc.setInstallation(fx.installation());
+    const PageModel &model = doc.prepare();
+    QCOMPARE(model.pageCount(), 1);
+    QCOMPARE(model.pageSize, QSizeF(210, 297));
+    const Page &page = model.pages[0];
+
+    // Letterhead band, body band, empty strip, footer with the page number.
+    QCOMPARE(page.bands.size(), 4);
+    const PlacedBand header = page.bandsOf(BandKind::PageHeader).value(0);
+    const PlacedBand title = page.bandsOf(BandKind::Title).value(0);
+    const PlacedBand strip = page.bandsOf(BandKind::Detail).value(0);
+    QCOMPARE(header.rect, QRectF(10, 10, 190, 39));
+    QCOMPARE(title.rect, QRectF(10, 49, 190, 220));
+    QCOMPARE(strip.rect, QRectF(10, 269, 190, 8.5));
+    for (const PlacedBand &framed : {header, title, strip})
+        QCOMPARE(framed.frame, int(FrameAll));
+    QCOMPARE(page.textsOf(BandKind::PageHeader).size(), letterheadLines);
+    QVERIFY(page.textsOf(BandKind::Detail).isEmpty());
+    const auto footer = textsWithFonts(page, BandKind::PageFooter);
+    QCOMPARE(footer.size(), 1);
+    QCOMPARE(footer[0].text, QStringLiteral("1"));
+    QCOMPARE(footer[0].pointSize, 10.0);
+    QVERIFY(footer[0].bold);
+    for (const PlacedElement &e : page.elements)
+        if (e.band == BandKind::PageFooter) {
+            QVERIFY(e.alignment & Qt::AlignRight);
+            QVERIFY(e.rect.right() > 190 && e.rect.right() <= 200);
+        }
+
+    QCOMPARE(page.textsOf(BandKind::Title), body);
+
+    QList<PlacedElement> inBody;
+    for (const PlacedElement &e : page.elements)
+        if (e.band == BandKind::Title)
+            inBody.append(e);
+    const PlacedElement *box = nullptr;
+    for (int i = 0; i < inBody.size(); ++i) {
+        const PlacedElement &e = inBody[i];
+        QVERIFY2(title.rect.contains(e.rect), qPrintable(e.text));
+        if (e.wrap) {
+            box = &inBody[i];
+            continue;
+        }
+        // A value is bold, in its caption's size; pieces of one line never overlap.
+        if (e.kind == ElementKind::Field && i > 0 && inBody[i - 1].rect.top() == e.rect.top() &&
+            inBody[i - 1].kind == ElementKind::Text && inBody[i - 1].text.endsWith(QLatin1Char(':'))) {
+            QVERIFY(e.font.bold());
+            QVERIFY(!inBody[i - 1].font.bold());
+            QCOMPARE(e.font.pointSizeF(), inBody[i - 1].font.pointSizeF());
+        }
+        if (i > 0 && inBody[i - 1].rect.top() == e.rect.top() && !inBody[i - 1].wrap)
+            QVERIFY2(inBody[i - 1].rect.right() <= e.rect.left() + 1e-9, qPrintable(e.text));
+    }
+
+    // The memo prints whole in its framed box, broken at blanks within the box's width.
+    QVERIFY(box);
+    QCOMPARE(box->frame, int(FrameAll));
+    QCOMPARE(box->rect.height(), 50.0);
+    if (blank) {
+        QVERIFY(box->text.isEmpty());
+    } else {
+        QVERIFY(box->lines.size() >= 3);
+        QCOMPARE(box->lines.join(QLatin1Char(' ')), QString(kQueixa).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        QCOMPARE(box->lines.first(), QStringLiteral("Dificuldade de atenção em sala."));
+        for (const QString &line : box->lines)
+            QVERIFY(ReportLayout::textWidth(box->font, line) <= box->rect.width());
+        QVERIFY(box->lines.size() * box->lineHeight <= box->rect.height());
+    }
+}
+
+void TstReportDocuments::singleRecordPdf()
+{
+    ReportFixture fx;
+    followUpRow(fx);
+    seams::FixedClock clock(QDate(2026, 2, 3));
+    QTemporaryDir dir;
+    for (const Declaration *declaration : {&fixture::TRelFichaAcompanhamento, &fixture::TRelFichaAcompanhamentoBranco}) {
+        Document doc(*declaration);
+        doc.setInstallation(fx.installation());
+        const QString pdf = dir.filePath(declaration->name + QStringLiteral(".pdf"));
+        QString error;
+        QVERIFY2(ReportPainter::writePdf(doc.prepare(), pdf, doc.title(), &error), qPrintable(error));
+        keep(pdf);
+        const QString text = ReportFixture::poppler(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const bool blank = declaration == &fixture::TRelFichaAcompanhamentoBranco;
+        QVERIFY(text.contains(QStringLiteral("FICHA DE ACOMPANHAMENTO")));
+        QVERIFY(text.contains(QString(61, QLatin1Char('_'))));
+        QVERIFY(text.contains(QStringLiteral("Maria Aparecida Souza")));
+        // The memo's last words, from its second line, are on paper.
+        QCOMPARE(text.contains(QStringLiteral("semestre letivo.")), !blank);
+        QCOMPARE(text.contains(QStringLiteral("JOAO PEDRO ALVES")), !blank);
+        QCOMPARE(text.contains(QStringLiteral("____/____/_______")), blank);
+        const QString fonts = ReportFixture::poppler(QStringLiteral("pdffonts"), {pdf}, &error);
+        QVERIFY2(fonts.contains(QRegularExpression(QStringLiteral("Arial|LiberationSans"))), qPrintable(fonts));
+    }
+}
+
+void TstReportDocuments::listingOptions_data()
+{
+    QTest::addColumn<letterhead::BannerSize>("banner");
+    QTest::addColumn<double>("bannerHeight");
+    QTest::addColumn<bool>("pageDate");
+    QTest::addColumn<bool>("monthLine");
+
+    QTest::newRow("large banner, no page date") << letterhead::BannerSize::Large << 34.5 << false << false;
+    QTest::newRow("small banner, page date, a line under the title")
+        << letterhead::BannerSize::Small << 25.3 << true << true;
+}
+
+void TstReportDocuments::listingOptions()
+{
+    QFETCH(letterhead::BannerSize, banner);
+    QFETCH(double, bannerHeight);
+    QFETCH(bool, pageDate);
+    QFETCH(bool, monthLine);
+    ReportFixture fx;
+    fx.schools({"CMEI GIRASSOL", "E.M. SANTA LUZIA"});
+    seams::FixedClock clock(QDate(2026, 5, 20));
+    ListingStyle style;
+    style.banner = banner;
+    style.pageDate = pageDate;
+    if (monthLine)
+        style.headerLines = {{QStringLiteral("MES REFERENCIA:"), fx.dm().cds_escola, QStringLiteral("ESCOLA")}};
+    const QList<ListingColumn> columns{{QStringLiteral("ESCOLA"), QStringLiteral("ESCOLA"), 150},
+                                       {QStringLiteral("E-MAIL"), QStringLiteral("EMAIL"), 127, Qt::AlignLeft, 6.5}};
+    const PageModel model = ReportLayout::layout(
+        listingDefinition(fx.installation(), QStringLiteral("RELATORIO GERAL"), fx.dm().cds_escola, columns, style));
+    const Page &page = model.pages[0];
+    const PlacedBand header = page.bandsOf(BandKind::PageHeader).value(0);
+
+    QRectF picture, title;
+    for (const PlacedElement &e : page.elements) {
+        if (e.kind == ElementKind::Image && e.band == BandKind::PageHeader)
+            picture = e.rect;
+        if (e.text == QLatin1String("RELATORIO GERAL"))
+            title = e.rect;
+    }
+    QCOMPARE(qRound(picture.height() * 10), qRound(bannerHeight * 10));
+    QCOMPARE(qRound(picture.width()), 230);
+    // The title stands under the banner as tall as it really is, inside the header band.
+    QVERIFY(title.top() >= picture.bottom());
+    QVERIFY(header.rect.contains(title));
+    QVERIFY(header.rect.height() >= 35);
+    QCOMPARE(page.pageElementTexts(), pageDate ? QStringList{"20/05/2026"} : QStringList{});
+
+    const QStringList headerTexts = page.textsOf(BandKind::PageHeader);
+    QCOMPARE(headerTexts, monthLine ? (QStringList{"RELATORIO GERAL", "MES REFERENCIA:", "CMEI GIRASSOL"})
+                                    : QStringList{"RELATORIO GERAL"});
+    for (const PlacedElement &e : page.elements)
+        if (e.band == BandKind::PageHeader && !e.text.isEmpty()) {
+            QCOMPARE(e.color, QColor(Qt::red));
+            QVERIFY(e.font.bold());
+            QVERIFY(header.rect.contains(e.rect));
+            if (e.text != QLatin1String("RELATORIO GERAL"))
+                QVERIFY(e.rect.top() >= title.bottom());
+        }
+
+    // Each column in its own type size.
+    for (const PlacedElement &e : page.elements)
+        if (e.band == BandKind::Detail)
+            QCOMPARE(e.font.pointSizeF(), e.text.contains(QLatin1Char('@')) ? 6.5 : 8.0);
+}
+
+void TstReportDocuments::schoolListShrinksWideCells()
+{
+    ReportFixture fx;
+    fx.schools({"CMEI GIRASSOL", "E.M. SANTA LUZIA"});
+    auto *ds = fx.dm().cds_escola;
+    const QString email = QStringLiteral("secretaria.santa.luzia@vargedo.example.org");
+    const QString address = QStringLiteral("RUA CORONEL TIBURCIO NEVES, 1200 - BAIRRO SAO CRISTOVAO");
+    ds->last();
+    ds->edit();
+    ds->setValue(QStringLiteral("EMAIL"), email);
+    ds->setValue(QStringLiteral("ENDERECO"), address);
+    ds->post();
+    ds->first();
+
+    Document rel(TFormRelCadastroEscola);
+    rel.setInstallation(fx.installation());
+    const Page page = rel.prepare().pages[0];
+    int shrunk = 0;
+    for (const PlacedElement &e : page.elements) {
+        if (e.band != BandKind::Detail)
+            continue;
+        const double size = e.font.pointSizeF();
+        QVERIFY2(ReportLayout::textWidth(e.font, e.text) <= e.rect.width(), qPrintable(e.text));
+        QVERIFY(size >= kListingMinPointSize && size <= 8);
+        if (e.text == email || e.text == address) {
+            QVERIFY2(size < 8, qPrintable(e.text));
+            ++shrunk;
+        } else {
+            QCOMPARE(size, 8.0);
+        }
+    }
+    QCOMPARE(shrunk, 2);
+}
+
+void TstReportDocuments::previewFromARegisterRunningModally()
+{
+    // As the clerk reaches it: the school register opened modally, "Imprimir", the real preview
+    // over it; paging, saving and closing the preview, then searching in the register again.
+    ReportFixture fx;
+    fx.schools(ReportFixture::numbered(QStringLiteral("ESCOLA"), 25) << "CMEI GIRASSOL" << "CMEI SEMENTINHA");
+    reports::ligaTelas();
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("escolas.pdf"));
+    seams::RecordingShell shell;
+    seams::ScopedShell shellGuard(&shell);
+    shell.saveAnswers << saved;
+    seams::RecordingMessages messages;
+    seams::ScopedMessages messagesGuard(&messages);
+    ScopedPreview realPreview(nullptr);
+
+    QPointer<QDialog> screen = registers::createScreen(QStringLiteral("TFormCadastroEscola"), fx.dm());
+    QVERIFY(screen);
+    QStringList failures;
+    const auto check = [&](bool ok, const char *what) {
+        if (!ok)
+            failures << QString::fromLatin1(what);
+        return ok;
+    };
+    QPointer<ReportPreview> seen;
+    int pageAfterNext = -1;
+    double fill = 0;
+
+    // Runs inside the preview's own wait, while the register's "Imprimir" has not returned.
+    const auto inPreview = [&] {
+        ReportPreview *preview = screen->findChild<ReportPreview *>();
+        seen = preview;
+        if (!check(preview, "no preview window over the register"))
+            return;
+        if (!check(QTest::qWaitForWindowExposed(preview), "preview not shown")) {
+            preview->close();
+            return;
+        }
+        check(preview->isWindow() && preview->windowModality() == Qt::NonModal, "preview not a modeless window");
+        // Opened fitted to the room it has: one side of the page fills the viewport.
+        auto *area = preview->findChild<QScrollArea *>(QStringLiteral("areaPagina"));
+        auto *image = preview->findChild<QLabel *>(QStringLiteral("imgPagina"));
+        const QSize room = area->viewport()->size();
+        fill = qMax(double(image->width()) / room.width(), double(image->height()) / room.height());
+        if (const QString out = qEnvironmentVariable("MIRABELTA_REPORT_OUT"); !out.isEmpty())
+            preview->grab().save(out + QStringLiteral("/preview_modal.png"));
+
+        clickThroughWindow(preview->findChild<QToolButton *>(QStringLiteral("bntProxima")));
+        pageAfterNext = preview->currentPage();
+        clickThroughWindow(preview->findChild<QToolButton *>(QStringLiteral("bntSalvar")));
+        clickThroughWindow(preview->findChild<QToolButton *>(QStringLiteral("bntFechar")));
+        // Whatever was not taken, the preview must go so the register's click returns.
+        if (preview->isVisible()) {
+            failures << QStringLiteral("the preview took no click on \"Fechar\"");
+            preview->close();
+        }
+    };
+
+    int rowsAfterSearch = -1;
+    bool previewGone = false;
+    QTimer::singleShot(0, screen, [&] {
+        if (!check(screen->isModal() && QTest::qWaitForWindowExposed(screen), "register not shown modally")) {
+            screen->reject();
+            return;
+        }
+        QTimer::singleShot(0, screen, inPreview);
+        clickThroughWindow(screen->findChild<QPushButton *>(QStringLiteral("bntimprimir")));
+        QTest::qWait(50);
+        previewGone = !seen;
+
+        // Back in the register: the search box still filters, and the register closes.
+        auto *busca = screen->findChild<QLineEdit *>(QStringLiteral("Editbusca"));
+        screen->activateWindow();
+        busca->setFocus();
+        for (char c : {'C', 'M', 'E', 'I'})
+            QTest::keyClick(screen->windowHandle(), c);
+        rowsAfterSearch = fx.dm().cds_escola->recordCount();
+        clickThroughWindow(screen->findChild<QPushButton *>(QStringLiteral("bntsair")));
+        if (screen && screen->isVisible()) {
+            failures << QStringLiteral("the register took no click on \"Sair\"");
+            screen->reject();
+        }
+    });
+    // Nothing stays open whatever goes wrong.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [&] {
+        failures << QStringLiteral("timed out");
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+    });
+    watchdog.start(60000);
+    screen->exec();
+    watchdog.stop();
+
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY2(fill > 0.9 && fill <= 1.0, qPrintable(QString::number(fill)));
+    QCOMPARE(pageAfterNext, 1);
+    QCOMPARE(shell.dialogs.size(), 1);
+    QFile pdf(saved);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QVERIFY(previewGone);
+    QCOMPARE(rowsAfterSearch, 2);
+    delete screen.data();
+    TFormCadastroEscola::abrirRelatorio = nullptr;
+    delete Document::shared(TFormRelCadastroEscola).data();
 }
 
 QTEST_MAIN(TstReportDocuments)

@@ -44,11 +44,11 @@ Flow &Flow::size(double pointSize)
     return *this;
 }
 
-Element Flow::element(const Piece &piece, double height) const
+Element Flow::element(const Piece &piece, double height, double gap) const
 {
     const double size = piece.pointSize > 0 ? piece.pointSize : size_;
     const bool placed = piece.x >= 0;
-    const QRectF rect(placed ? kInset + piece.x : kGap, y_, piece.width, height);
+    const QRectF rect(placed ? kInset + piece.x : gap, y_, piece.width, height);
     const Qt::Alignment alignment = piece.alignment | Qt::AlignBottom;
     Element e;
     if (piece.kind == Piece::Kind::Value && !(blank_ && !piece.keptInBlank))
@@ -68,13 +68,14 @@ Flow &Flow::line(const QList<Piece> &pieces)
     for (const Piece &p : pieces)
         tallest = qMax(tallest, p.pointSize > 0 ? p.pointSize : size_);
     const double height = lineHeight(tallest);
-    bool first = true;
-    for (Piece p : pieces) {
-        // A line starts at the band's inner edge.
-        if (first && p.x < 0)
+    for (int i = 0; i < pieces.size(); ++i) {
+        Piece p = pieces[i];
+        // A line starts at the band's inner edge; a caption after a value stands clear of it.
+        if (i == 0 && p.x < 0)
             p.x = 0;
-        first = false;
-        band_.elements.append(element(p, height));
+        const bool afterValue =
+            i > 0 && pieces[i - 1].kind == Piece::Kind::Value && p.kind == Piece::Kind::Fixed;
+        band_.elements.append(element(p, height, afterValue ? kGapAfterValue : kGap));
     }
     y_ += height + kLeading;
     return *this;
@@ -87,7 +88,7 @@ Flow &Flow::centred(Piece piece)
 
 Flow &Flow::box(Piece piece, double height, double left, int frame)
 {
-    Element e = element(piece.at(left).wide(width_ - left), height);
+    Element e = element(piece.at(left).wide(width_ - left), height, kGap);
     e.alignment = (piece.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
     e.wrap = true;
     e.frame = frame;

@@ -81,12 +81,13 @@ public:
     static constexpr int kSignatureUnderscores = letterhead::kSignatureUnderscores;
     static constexpr double kInset = 3;   // from the band's frame
     static constexpr double kGap = 1.5;   // between the pieces of a line
+    static constexpr double kGapAfterValue = 4;
     static constexpr double kLeading = 1; // between lines
     // Height of a one-line box for type of this size.
     static double lineHeight(double pointSize) { return pointSize * 0.5; }
 
 private:
-    Element element(const Piece &piece, double height) const;
+    Element element(const Piece &piece, double height, double gap) const;
 
     Band &band_;
     const PageSetup &page_;

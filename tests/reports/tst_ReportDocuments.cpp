@@ -733,8 +733,9 @@ void TstReportDocuments::singleRecordDocument()
         QVERIFY(box->lines.size() >= 3);
         QCOMPARE(box->lines.join(QLatin1Char(' ')), QString(kQueixa).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         QCOMPARE(box->lines.first(), QStringLiteral("Dificuldade de atenção em sala."));
+        QVERIFY(box->padding > 0); // clear of the frame
         for (const QString &line : box->lines)
-            QVERIFY(ReportLayout::textWidth(box->font, line) <= box->rect.width());
+            QVERIFY(ReportLayout::textWidth(box->font, line) <= box->rect.width() - 2 * box->padding);
         QVERIFY(box->lines.size() * box->lineHeight <= box->rect.height());
     }
 }
@@ -897,10 +898,14 @@ void TstReportDocuments::previewFromARegisterRunningModally()
 
     // Runs inside the preview's own wait, while the register's "Imprimir" has not returned.
     const auto inPreview = [&] {
-        ReportPreview *preview = screen->findChild<ReportPreview *>();
+        ReportPreview *preview = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<ReportPreview *>(w))
+                preview = found;
         seen = preview;
-        if (!check(preview, "no preview window over the register"))
+        if (!check(preview, "no preview window"))
             return;
+        check(preview->parentWidget() == screen, "the preview does not belong to the register");
         if (!check(QTest::qWaitForWindowExposed(preview), "preview not shown")) {
             preview->close();
             return;

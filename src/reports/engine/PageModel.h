@@ -34,6 +34,7 @@ struct PlacedElement {
     QStringList lines;     // wrapped text: the lines as printed, top to bottom
     double lineHeight = 0; // millimetres, for wrapped text
     int frame = FrameNone;
+    double padding = 0; // millimetres between a framed box and its text
 };
 
 struct Page {

@@ -13,6 +13,9 @@ namespace {
 // Bands that end exactly at the footer must still fit despite rounding of the millimetres.
 constexpr double kEpsilon = 1e-6;
 
+// A framed box keeps its text this far inside its lines.
+constexpr double kBoxPadding = 1;
+
 // Text is measured on a fine-grained device so widths do not depend on the screen.
 constexpr int kMeasureDpi = 720;
 
@@ -166,8 +169,10 @@ private:
         if (rect.width() <= 0 && e.kind != ElementKind::Image)
             rect.setWidth(ReportLayout::textWidth(p.font, p.text));
         p.rect = rect;
+        if (e.frame != FrameNone && e.wrap)
+            p.padding = kBoxPadding;
         if (e.wrap) {
-            p.lines = ReportLayout::breakLines(p.font, p.text, rect.width());
+            p.lines = ReportLayout::breakLines(p.font, p.text, rect.width() - 2 * p.padding);
             p.lineHeight = ReportLayout::lineHeight(p.font);
         } else if (e.minPointSize > 0) {
             shrinkToFit(p, e.minPointSize);

@@ -63,9 +63,10 @@ void paintElement(QPainter &p, const PlacedElement &e, double dotsPerMm)
         // box's bottom is cut.
         const Qt::Alignment across = e.alignment & Qt::AlignHorizontal_Mask;
         p.save();
-        p.setClipRect(r);
+        const QRectF inside = e.rect.adjusted(e.padding, e.padding, -e.padding, -e.padding);
+        p.setClipRect(toDevice(inside, dotsPerMm));
         for (int i = 0; i < e.lines.size(); ++i) {
-            const QRectF line(e.rect.left(), e.rect.top() + i * e.lineHeight, e.rect.width(), e.lineHeight);
+            const QRectF line(inside.left(), inside.top() + i * e.lineHeight, inside.width(), e.lineHeight);
             p.drawText(toDevice(line, dotsPerMm), int(across | Qt::AlignVCenter) | Qt::TextSingleLine,
                        e.lines[i]);
         }

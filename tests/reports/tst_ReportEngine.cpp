@@ -344,12 +344,11 @@ void TstReportEngine::textBreaksAtBlanksInsideItsBox()
 
     Element box = reports::text(QRectF(0, 0, width, 40), text);
     box.wrap = true;
-    box.frame = FrameAll;
     def.addBand(BandKind::Title, 50).elements.append(box);
     const PlacedElement placed = ReportLayout::layout(def).pages[0].elements.value(0);
     QCOMPARE(placed.text, text);
     QCOMPARE(placed.lines, lines);
-    QCOMPARE(placed.frame, int(FrameAll));
+    QCOMPARE(placed.padding, 0.0); // no frame to keep clear of
     QVERIFY(placed.lineHeight > 3 && placed.lineHeight < 6);
     for (const QString &line : placed.lines)
         QVERIFY2(ReportLayout::textWidth(placed.font, line) <= width, qPrintable(line));

@@ -708,7 +708,7 @@ void TstVagas::listingFromRegister()
     const auto &shown = f.preview.shown[0];
     QCOMPARE(shown.mode, reports::PreviewMode::Modal);
     QCOMPARE(shown.parent, &screen);
-    QVERIFY(qobject_cast<TRelPesquisaVagas *>(shown.report.data()));
+    QCOMPARE(shown.report->objectName(), QStringLiteral("TRelPesquisaVagas"));
     QCOMPARE(shown.report->parent(), &screen);
     const reports::PageModel &pages = shown.pages;
     QCOMPARE(pages.pageCount(), 1);

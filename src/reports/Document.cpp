@@ -5,7 +5,8 @@
 
 namespace reports {
 
-Document::Document(const Declaration &declaration, QObject *parent) : Report(parent), declaration_(declaration)
+Document::Document(const Declaration &declaration, QObject *parent)
+    : Report(parent), declaration_(declaration)
 {
     setObjectName(declaration.name);
 }

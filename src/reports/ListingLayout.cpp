@@ -26,8 +26,8 @@ ReportDefinition listingDefinition(const app::InstallationData &installation, co
     const double width = def.page.printableSize().width();
 
     // The title goes under the banner as tall as the picture really is.
-    const Element banner =
-        letterhead::banner(installation, style.banner, QRectF((width - kBannerWidth) / 2, 0, kBannerWidth, 0));
+    const Element banner = letterhead::banner(installation, style.banner,
+                                              QRectF((width - kBannerWidth) / 2, 0, kBannerWidth, 0));
     const double titleTop = (banner.rect.height() > 0 ? banner.rect.height() : 25) + 1.5;
     const double headerHeight =
         qMax(kHeaderHeight, titleTop + kTitleHeight + kHeaderLineHeight * style.headerLines.size() + 1);
@@ -40,10 +40,10 @@ ReportDefinition listingDefinition(const app::InstallationData &installation, co
     // Caption and value meet at the middle of the page.
     double y = titleTop + kTitleHeight;
     for (const ListingHeaderLine &line : style.headerLines) {
-        Element c = text(QRectF(0, y, width / 2, kHeaderLineHeight), line.caption, kHeaderLineSize, FontStyle::Bold,
-                         Qt::AlignRight | Qt::AlignVCenter);
-        Element v = field(QRectF(width / 2 + 1.5, y, width / 2 - 1.5, kHeaderLineHeight), line.dataset, line.field,
-                          kHeaderLineSize, FontStyle::Bold);
+        Element c = text(QRectF(0, y, width / 2, kHeaderLineHeight), line.caption, kHeaderLineSize,
+                         FontStyle::Bold, Qt::AlignRight | Qt::AlignVCenter);
+        Element v = field(QRectF(width / 2 + 1.5, y, width / 2 - 1.5, kHeaderLineHeight), line.dataset,
+                          line.field, kHeaderLineSize, FontStyle::Bold);
         c.color = v.color = Qt::red;
         header.elements << c << v;
         y += kHeaderLineHeight;
@@ -72,8 +72,8 @@ ReportDefinition listingDefinition(const app::InstallationData &installation, co
     def.addBand(BandKind::PageFooter, 10.6);
 
     if (style.pageDate)
-        def.pageElements.append(systemDate(QRectF(width - 40, titleTop, 40, kTitleHeight), 10, FontStyle::Regular,
-                                           Qt::AlignRight | Qt::AlignVCenter));
+        def.pageElements.append(systemDate(QRectF(width - 40, titleTop, 40, kTitleHeight), 10,
+                                           FontStyle::Regular, Qt::AlignRight | Qt::AlignVCenter));
     return def;
 }
 

@@ -40,9 +40,10 @@ public:
         if (ReportPainter::print(pages, printer))
             return PrintResult::Printed;
         if (error)
-            *error = printer.printerName().isEmpty()
-                         ? QStringLiteral("nenhuma impressora disponível")
-                         : QStringLiteral("a impressora %1 não aceitou o documento").arg(printer.printerName());
+            *error =
+                printer.printerName().isEmpty()
+                    ? QStringLiteral("nenhuma impressora disponível")
+                    : QStringLiteral("a impressora %1 não aceitou o documento").arg(printer.printerName());
         return PrintResult::Failed;
     }
 };

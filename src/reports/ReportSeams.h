@@ -31,7 +31,8 @@ class PrintSeam {
 public:
     virtual ~PrintSeam() = default;
     // Asks for the printer and prints; on failure the reason is left in `error`.
-    virtual PrintResult print(QWidget *parent, const PageModel &pages, const QString &title, QString *error) = 0;
+    virtual PrintResult print(QWidget *parent, const PageModel &pages, const QString &title,
+                              QString *error) = 0;
 };
 
 PreviewSeam &previewSeam();

@@ -5,6 +5,66 @@
 
 namespace reports {
 
+Piece &Piece::at(double mm)
+{
+    x = mm;
+    return *this;
+}
+
+Piece &Piece::wide(double mm)
+{
+    width = mm;
+    return *this;
+}
+
+Piece &Piece::pt(double size)
+{
+    pointSize = size;
+    return *this;
+}
+
+Piece &Piece::bold()
+{
+    style = FontStyle::Bold;
+    return *this;
+}
+
+Piece &Piece::regular()
+{
+    style = FontStyle::Regular;
+    return *this;
+}
+
+Piece &Piece::underlined()
+{
+    style = FontStyle::BoldUnderline;
+    return *this;
+}
+
+Piece &Piece::aligned(Qt::Alignment a)
+{
+    alignment = a;
+    return *this;
+}
+
+Piece &Piece::blankLine(int underscores)
+{
+    blank = QString(underscores, QLatin1Char('_'));
+    return *this;
+}
+
+Piece &Piece::blankAs(const QString &pattern)
+{
+    blank = pattern;
+    return *this;
+}
+
+Piece &Piece::kept()
+{
+    keptInBlank = true;
+    return *this;
+}
+
 Piece caption(const QString &text)
 {
     Piece p;
@@ -129,7 +189,8 @@ Flow &Flow::moveTo(double mm)
     return *this;
 }
 
-ReportDefinition singleRecordDefinition(const app::InstallationData &installation, const SingleRecordStyle &style,
+ReportDefinition singleRecordDefinition(const app::InstallationData &installation,
+                                        const SingleRecordStyle &style,
                                         const std::function<void(Flow &)> &body)
 {
     ReportDefinition def;

@@ -22,32 +22,32 @@ struct Piece {
     QString text;
     QPointer<data::TableDataset> dataset;
     QString field;
-    double pointSize = 0;               // 0: the flow's size
+    double pointSize = 0; // 0: the flow's size
     FontStyle style = FontStyle::Regular;
-    double x = -1;                      // millimetres from the band's left; -1: after the piece before
-    double width = 0;                   // 0: as wide as what is printed
+    double x = -1;    // millimetres from the band's left; -1: after the piece before
+    double width = 0; // 0: as wide as what is printed
     Qt::Alignment alignment = Qt::AlignLeft;
     QColor color = Qt::black;
-    QString blank;                      // blank form: what stands in for a value; empty: nothing
-    bool keptInBlank = false;           // blank form: the value still prints (not the record's)
+    QString blank;            // blank form: what stands in for a value; empty: nothing
+    bool keptInBlank = false; // blank form: the value still prints (not the record's)
 
-    Piece &at(double mm) { x = mm; return *this; }
-    Piece &wide(double mm) { width = mm; return *this; }
-    Piece &pt(double size) { pointSize = size; return *this; }
-    Piece &bold() { style = FontStyle::Bold; return *this; }
-    Piece &regular() { style = FontStyle::Regular; return *this; }
-    Piece &underlined() { style = FontStyle::BoldUnderline; return *this; }
-    Piece &aligned(Qt::Alignment a) { alignment = a; return *this; }
+    Piece &at(double mm);
+    Piece &wide(double mm);
+    Piece &pt(double size);
+    Piece &bold();
+    Piece &regular();
+    Piece &underlined();
+    Piece &aligned(Qt::Alignment a);
     // The line the blank form prints instead of the value: `underscores` of them, or a pattern.
-    Piece &blankLine(int underscores) { blank = QString(underscores, QLatin1Char('_')); return *this; }
-    Piece &blankAs(const QString &pattern) { blank = pattern; return *this; }
-    Piece &kept() { keptInBlank = true; return *this; }
+    Piece &blankLine(int underscores);
+    Piece &blankAs(const QString &pattern);
+    Piece &kept();
 };
 
-Piece caption(const QString &text);                                // regular
-Piece strong(const QString &text);                                 // fixed text in bold
-Piece value(data::TableDataset *dataset, const QString &field);    // bold; 21 underscores when blank
-Piece underscores(int count);                                      // a line to fill in or sign
+Piece caption(const QString &text);                             // regular
+Piece strong(const QString &text);                              // fixed text in bold
+Piece value(data::TableDataset *dataset, const QString &field); // bold; 21 underscores when blank
+Piece underscores(int count);                                   // a line to fill in or sign
 
 // Writes a document's body into its band, top to bottom, inside the band's frame.
 class Flow {
@@ -79,8 +79,8 @@ public:
     bool blankForm() const { return blank_; }
 
     static constexpr int kSignatureUnderscores = letterhead::kSignatureUnderscores;
-    static constexpr double kInset = 3;   // from the band's frame
-    static constexpr double kGap = 1.5;   // between the pieces of a line
+    static constexpr double kInset = 3; // from the band's frame
+    static constexpr double kGap = 1.5; // between the pieces of a line
     static constexpr double kGapAfterValue = 4;
     static constexpr double kLeading = 1; // between lines
     // Height of a one-line box for type of this size.
@@ -113,7 +113,8 @@ constexpr double kSingleRecordBody = 220;
 constexpr double kSingleRecordStrip = 8.5;
 constexpr double kSingleRecordFooter = 8.5;
 
-ReportDefinition singleRecordDefinition(const app::InstallationData &installation, const SingleRecordStyle &style,
+ReportDefinition singleRecordDefinition(const app::InstallationData &installation,
+                                        const SingleRecordStyle &style,
                                         const std::function<void(Flow &)> &body);
 
 // A single-record document declared by its name, its title, its style and the script of its body.

@@ -13,7 +13,8 @@ constexpr int kStripsInBand = 4;
 ReportDefinition docMatricula(const Document &document)
 {
     ReportDefinition def;
-    const QImage strip(document.installation().picturePath(app::InstallationData::Picture::EnrolmentDocuments));
+    const QImage strip(
+        document.installation().picturePath(app::InstallationData::Picture::EnrolmentDocuments));
     // Clear of the band's frame on both sides.
     const double inset = 2;
     const double width = def.page.printableSize().width() - 2 * inset;
@@ -28,8 +29,8 @@ ReportDefinition docMatricula(const Document &document)
 }
 } // namespace
 
-const Declaration TRelDocMatricula{QStringLiteral("TRelDocMatricula"), QStringLiteral("DOCUMENTOS PARA MATRICULA"),
-                                   docMatricula};
+const Declaration TRelDocMatricula{QStringLiteral("TRelDocMatricula"),
+                                   QStringLiteral("DOCUMENTOS PARA MATRICULA"), docMatricula};
 
 Document *abrirRelDocMatricula(QWidget *parent)
 {

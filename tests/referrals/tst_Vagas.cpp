@@ -2,7 +2,6 @@
 // over a throw-away database.
 #include "TestDatabase.h"
 #include "app/Installation.h"
-#include "shell/Navigation.h"
 #include "app/TDM.h"
 #include "referrals/PainelVagas.h"
 #include "referrals/TFormCadastroVagas.h"
@@ -14,6 +13,7 @@
 #include "rules/PickLists.h"
 #include "seams/Clock.h"
 #include "seams/Messages.h"
+#include "shell/Navigation.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBGrid.h"
 

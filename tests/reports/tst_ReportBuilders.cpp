@@ -67,17 +67,50 @@ void TstReportBuilders::singleRecordDocument_data()
     const QString u21(21, QLatin1Char('_')), u51(51, QLatin1Char('_')), u61(61, QLatin1Char('_'));
     const QString signer = QStringLiteral("Maria Aparecida Souza");
     const QString board = QStringLiteral("Presidente da Comissão de Cadastro e Matricula ");
-    QTest::newRow("filled in, short letterhead")
-        << false << 3
-        << QStringList{"FICHA DE ACOMPANHAMENTO", "ALUNO:", "JOAO PEDRO ALVES", "DN:", "12/04/2019", "SERIE:",
-                       "1º PERIODO", "RESPONSAVEL:", "ANA ALVES", "TEL:", "(38)99876-5432", "TERMO:", "2025/2026",
-                       "QUEIXA", kQueixa, "Vargedo,", "03/02/2026", u61, signer, board, "2025/2026"};
+    QTest::newRow("filled in, short letterhead") << false << 3
+                                                 << QStringList{"FICHA DE ACOMPANHAMENTO",
+                                                                "ALUNO:",
+                                                                "JOAO PEDRO ALVES",
+                                                                "DN:",
+                                                                "12/04/2019",
+                                                                "SERIE:",
+                                                                "1º PERIODO",
+                                                                "RESPONSAVEL:",
+                                                                "ANA ALVES",
+                                                                "TEL:",
+                                                                "(38)99876-5432",
+                                                                "TERMO:",
+                                                                "2025/2026",
+                                                                "QUEIXA",
+                                                                kQueixa,
+                                                                "Vargedo,",
+                                                                "03/02/2026",
+                                                                u61,
+                                                                signer,
+                                                                board,
+                                                                "2025/2026"};
     // The same script: the record's values become lines, the board's term stays.
-    QTest::newRow("blank form, full letterhead")
-        << true << 5
-        << QStringList{"FICHA DE ACOMPANHAMENTO", "ALUNO:", u51, "DN:", "____/____/_______", "SERIE:", u21,
-                       "RESPONSAVEL:", u51, "TEL:", u21, "TERMO:", "2025/2026", "QUEIXA", "Vargedo,",
-                       "03/02/2026", u61, signer, board, "2025/2026"};
+    QTest::newRow("blank form, full letterhead") << true << 5
+                                                 << QStringList{"FICHA DE ACOMPANHAMENTO",
+                                                                "ALUNO:",
+                                                                u51,
+                                                                "DN:",
+                                                                "____/____/_______",
+                                                                "SERIE:",
+                                                                u21,
+                                                                "RESPONSAVEL:",
+                                                                u51,
+                                                                "TEL:",
+                                                                u21,
+                                                                "TERMO:",
+                                                                "2025/2026",
+                                                                "QUEIXA",
+                                                                "Vargedo,",
+                                                                "03/02/2026",
+                                                                u61,
+                                                                signer,
+                                                                board,
+                                                                "2025/2026"};
 }
 
 void TstReportBuilders::singleRecordDocument()
@@ -151,7 +184,8 @@ void TstReportBuilders::singleRecordDocument()
         QVERIFY(box->text.isEmpty());
     } else {
         QVERIFY(box->lines.size() >= 3);
-        QCOMPARE(box->lines.join(QLatin1Char(' ')), QString(kQueixa).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        QCOMPARE(box->lines.join(QLatin1Char(' ')),
+                 QString(kQueixa).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         QCOMPARE(box->lines.first(), QStringLiteral("Dificuldade de atenção em sala."));
         QVERIFY(box->padding > 0); // clear of the frame
         for (const QString &line : box->lines)
@@ -166,14 +200,16 @@ void TstReportBuilders::singleRecordPdf()
     followUpRow(fx);
     seams::FixedClock clock(QDate(2026, 2, 3));
     QTemporaryDir dir;
-    for (const Declaration *declaration : {&fixture::TRelFichaAcompanhamento, &fixture::TRelFichaAcompanhamentoBranco}) {
+    for (const Declaration *declaration :
+         {&fixture::TRelFichaAcompanhamento, &fixture::TRelFichaAcompanhamentoBranco}) {
         Document doc(*declaration);
         doc.setInstallation(fx.installation());
         const QString pdf = dir.filePath(declaration->name + QStringLiteral(".pdf"));
         QString error;
         QVERIFY2(ReportPainter::writePdf(doc.prepare(), pdf, doc.title(), &error), qPrintable(error));
         keep(pdf);
-        const QString text = ReportFixture::poppler(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}, &error);
+        const QString text =
+            ReportFixture::poppler(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const bool blank = declaration == &fixture::TRelFichaAcompanhamentoBranco;
         QVERIFY(text.contains(QStringLiteral("FICHA DE ACOMPANHAMENTO")));
@@ -184,7 +220,8 @@ void TstReportBuilders::singleRecordPdf()
         QCOMPARE(text.contains(QStringLiteral("JOAO PEDRO ALVES")), !blank);
         QCOMPARE(text.contains(QStringLiteral("____/____/_______")), blank);
         const QString fonts = ReportFixture::poppler(QStringLiteral("pdffonts"), {pdf}, &error);
-        QVERIFY2(fonts.contains(QRegularExpression(QStringLiteral("Arial|LiberationSans"))), qPrintable(fonts));
+        QVERIFY2(fonts.contains(QRegularExpression(QStringLiteral("Arial|LiberationSans"))),
+                 qPrintable(fonts));
     }
 }
 
@@ -213,11 +250,13 @@ void TstReportBuilders::listingOptions()
     style.banner = banner;
     style.pageDate = pageDate;
     if (monthLine)
-        style.headerLines = {{QStringLiteral("MES REFERENCIA:"), fx.dm().cds_escola, QStringLiteral("ESCOLA")}};
-    const QList<ListingColumn> columns{{QStringLiteral("ESCOLA"), QStringLiteral("ESCOLA"), 150},
-                                       {QStringLiteral("E-MAIL"), QStringLiteral("EMAIL"), 127, Qt::AlignLeft, 6.5}};
-    const PageModel model = ReportLayout::layout(
-        listingDefinition(fx.installation(), QStringLiteral("RELATORIO GERAL"), fx.dm().cds_escola, columns, style));
+        style.headerLines = {
+            {QStringLiteral("MES REFERENCIA:"), fx.dm().cds_escola, QStringLiteral("ESCOLA")}};
+    const QList<ListingColumn> columns{
+        {QStringLiteral("ESCOLA"), QStringLiteral("ESCOLA"), 150},
+        {QStringLiteral("E-MAIL"), QStringLiteral("EMAIL"), 127, Qt::AlignLeft, 6.5}};
+    const PageModel model = ReportLayout::layout(listingDefinition(
+        fx.installation(), QStringLiteral("RELATORIO GERAL"), fx.dm().cds_escola, columns, style));
     const Page &page = model.pages[0];
     const PlacedBand header = page.bandsOf(BandKind::PageHeader).value(0);
 

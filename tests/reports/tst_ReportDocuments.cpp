@@ -1,10 +1,9 @@
 // The letterhead forms, the school list, the enrolment-documents sheet, the three ways of opening
 // a document, and the preview window's paging, saving and printing.
 #include "ReportFixture.h"
+#include "registers/Screens.h"
 #include "registers/TFormCadastroEscola.h"
 #include "reports/Letterhead.h"
-#include "registers/Screens.h"
-#include "shell/ReportHooks.h"
 #include "reports/ReportOpeners.h"
 #include "reports/ReportPreview.h"
 #include "reports/TFormRelCadastroEscola.h"
@@ -14,7 +13,9 @@
 #include "seams/Clock.h"
 #include "seams/Messages.h"
 #include "seams/Shell.h"
+#include "shell/ReportHooks.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -579,7 +579,8 @@ void TstReportDocuments::previewFromARegisterRunningModally()
     // As the clerk reaches it: the school register opened modally, "Imprimir", the real preview
     // over it; paging, saving and closing the preview, then searching in the register again.
     ReportFixture fx;
-    fx.schools(ReportFixture::numbered(QStringLiteral("ESCOLA"), 25) << "CMEI GIRASSOL" << "CMEI SEMENTINHA");
+    fx.schools(ReportFixture::numbered(QStringLiteral("ESCOLA"), 25) << "CMEI GIRASSOL"
+                                                                     << "CMEI SEMENTINHA");
     reports::ligaTelas();
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("escolas.pdf"));
@@ -616,7 +617,8 @@ void TstReportDocuments::previewFromARegisterRunningModally()
             preview->close();
             return;
         }
-        check(preview->isWindow() && preview->windowModality() == Qt::NonModal, "preview not a modeless window");
+        check(preview->isWindow() && preview->windowModality() == Qt::NonModal,
+              "preview not a modeless window");
         // Opened fitted to the room it has: one side of the page fills the viewport.
         auto *area = preview->findChild<QScrollArea *>(QStringLiteral("areaPagina"));
         auto *image = preview->findChild<QLabel *>(QStringLiteral("imgPagina"));

@@ -392,7 +392,8 @@ void TstReportEngine::wideTextShrinksDownToItsLimit_data()
     QTest::newRow("fits") << "escola1@vargedo.example.org" << true << true;
     QTest::newRow("shrunk to fit") << "secretaria.escola.santa.luzia@vargedo.example.org" << false << true;
     QTest::newRow("too wide even at the limit")
-        << "secretaria.municipal.de.educacao.escola.santa.luzia.do.corrego@vargedo.example.org" << false << false;
+        << "secretaria.municipal.de.educacao.escola.santa.luzia.do.corrego@vargedo.example.org" << false
+        << false;
 }
 
 void TstReportEngine::wideTextShrinksDownToItsLimit()

@@ -95,8 +95,8 @@ void addDateLine(Band &band, const PageSetup &page, QPointF at, double pointSize
 void addSignatureBlock(Band &band, const PageSetup &page, const QRectF &area, data::TableDataset *presidente)
 {
     const double x = area.left(), w = area.width(), y = area.top();
-    band.elements.append(
-        text(QRectF(x, y, w, 5), QString(60, QLatin1Char('_')), 10, FontStyle::Regular, Qt::AlignCenter));
+    band.elements.append(text(QRectF(x, y, w, 5), QString(kSignatureUnderscores, QLatin1Char('_')), 10,
+                              FontStyle::Regular, Qt::AlignCenter));
     band.elements.append(field(QRectF(x, y + 5.5, w, 5), presidente, QStringLiteral("NOME_PRESIDENTE"), 10,
                                FontStyle::Bold, Qt::AlignCenter));
     // The caption and the term read as one centred line; the term's length is only known when

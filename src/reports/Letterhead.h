@@ -24,7 +24,7 @@ void addFull(Band &band, const PageSetup &page, const app::InstallationData &dat
 
 enum class BannerSize { Large, Small };
 // One wide picture holding the whole letterhead, stretched into `rect` (its proportions kept when
-// `rect` has no height).
+// `rect` has no height). The large one is 34.5 mm tall at 230 mm wide, the small one 25.3 mm.
 Element banner(const app::InstallationData &data, BannerSize size, QRectF rect);
 
 // The contact line of the full form.
@@ -33,7 +33,9 @@ QString contactLine(const app::InstallationData::Letterhead &data);
 // "Vargedo," and today's date, starting at `at`.
 void addDateLine(Band &band, const PageSetup &page, QPointF at, double pointSize = 10);
 
-// A signature line; under it the president's name, centred and bold; under that the board's
+constexpr int kSignatureUnderscores = 61;
+
+// A signature line of 61 underscores; under it the president's name, centred and bold; under that the board's
 // caption and term, from the current row of the presidents' dataset. Takes 16 mm of height.
 void addSignatureBlock(Band &band, const PageSetup &page, const QRectF &area, data::TableDataset *presidente);
 

@@ -1,10 +1,17 @@
 #include "reports/ListingLayout.h"
 
+#include "reports/engine/ReportLayout.h"
+
 namespace reports {
 namespace {
 constexpr double kLineHeight = 6.4;
 constexpr double kInset = 1;
 constexpr double kBannerWidth = 230;
+constexpr double kTitleHeight = 7;
+constexpr double kHeaderLineHeight = 6;
+constexpr double kHeaderHeight = 35; // at least
+constexpr double kTitleSize = 14;
+constexpr double kHeaderLineSize = 12;
 } // namespace
 
 ReportDefinition listingDefinition(const app::InstallationData &installation, const QString &title,
@@ -18,12 +25,29 @@ ReportDefinition listingDefinition(const app::InstallationData &installation, co
     def.dataset = dataset;
     const double width = def.page.printableSize().width();
 
-    Band &header = def.addBand(BandKind::PageHeader, 35);
-    header.elements.append(letterhead::banner(installation, style.banner,
-                                              QRectF((width - kBannerWidth) / 2, 0, kBannerWidth, 0)));
-    Element caption = text(QRectF(0, 27, width, 7), title, 14, FontStyle::Bold, Qt::AlignCenter);
+    // The title goes under the banner as tall as the picture really is.
+    const Element banner = letterhead::banner(installation, style.banner,
+                                              QRectF((width - kBannerWidth) / 2, 0, kBannerWidth, 0));
+    const double titleTop = (banner.rect.height() > 0 ? banner.rect.height() : 25) + 1.5;
+    const double headerHeight =
+        qMax(kHeaderHeight, titleTop + kTitleHeight + kHeaderLineHeight * style.headerLines.size() + 1);
+    Band &header = def.addBand(BandKind::PageHeader, headerHeight);
+    header.elements.append(banner);
+    Element caption =
+        text(QRectF(0, titleTop, width, kTitleHeight), title, kTitleSize, FontStyle::Bold, Qt::AlignCenter);
     caption.color = Qt::red;
     header.elements.append(caption);
+    // Caption and value meet at the middle of the page.
+    double y = titleTop + kTitleHeight;
+    for (const ListingHeaderLine &line : style.headerLines) {
+        Element c = text(QRectF(0, y, width / 2, kHeaderLineHeight), line.caption, kHeaderLineSize,
+                         FontStyle::Bold, Qt::AlignRight | Qt::AlignVCenter);
+        Element v = field(QRectF(width / 2 + 1.5, y, width / 2 - 1.5, kHeaderLineHeight), line.dataset,
+                          line.field, kHeaderLineSize, FontStyle::Bold);
+        c.color = v.color = Qt::red;
+        header.elements << c << v;
+        y += kHeaderLineHeight;
+    }
 
     Band &captions = def.addBand(BandKind::Title, kLineHeight, FrameAll);
     Band &detail = def.addBand(BandKind::Detail, kLineHeight, style.detailFrame);
@@ -34,8 +58,10 @@ ReportDefinition listingDefinition(const app::InstallationData &installation, co
             text(box, c.caption, style.captionSize, style.captionStyle, c.alignment | Qt::AlignVCenter);
         head.background = style.captionBackground;
         captions.elements.append(head);
-        detail.elements.append(field(box, dataset, c.field, style.valueSize, FontStyle::Regular,
-                                     c.alignment | Qt::AlignVCenter));
+        Element cell = field(box, dataset, c.field, c.valueSize > 0 ? c.valueSize : style.valueSize,
+                             FontStyle::Regular, c.alignment | Qt::AlignVCenter);
+        cell.minPointSize = kListingMinPointSize;
+        detail.elements.append(cell);
         x += c.width;
     }
 
@@ -45,9 +71,18 @@ ReportDefinition listingDefinition(const app::InstallationData &installation, co
 
     def.addBand(BandKind::PageFooter, 10.6);
 
-    def.pageElements.append(
-        systemDate(QRectF(width - 40, 27, 40, 7), 10, FontStyle::Regular, Qt::AlignRight | Qt::AlignVCenter));
+    if (style.pageDate)
+        def.pageElements.append(systemDate(QRectF(width - 40, titleTop, 40, kTitleHeight), 10,
+                                           FontStyle::Regular, Qt::AlignRight | Qt::AlignVCenter));
     return def;
+}
+
+Declaration listing(const QString &name, const QString &title, std::function<data::TableDataset *()> dataset,
+                    const QList<ListingColumn> &columns, const ListingStyle &style)
+{
+    return {name, title, [title, dataset = std::move(dataset), columns, style](const Document &document) {
+                return listingDefinition(document.installation(), title, dataset(), columns, style);
+            }};
 }
 
 } // namespace reports

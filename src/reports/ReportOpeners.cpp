@@ -1,6 +1,35 @@
 #include "reports/ReportOpeners.h"
 
+#include <QCoreApplication>
+#include <QWidget>
+
 namespace reports {
+
+Document *openFreshModal(QWidget *caller, const Declaration &declaration)
+{
+    QObject *owner = caller ? static_cast<QObject *>(caller) : QCoreApplication::instance();
+    auto *document = new Document(declaration, owner);
+    Document::shared(declaration) = document;
+    document->prepare();
+    previewSeam().showPreview(caller, *document, PreviewMode::Modal);
+    return document;
+}
+
+Document *openKeptPrepared(QWidget *caller, const Declaration &declaration)
+{
+    Document *document = createAtStart(declaration);
+    document->prepare();
+    previewSeam().showPreview(caller, *document, PreviewMode::Modeless);
+    return document;
+}
+
+Document *createAtStart(const Declaration &declaration)
+{
+    QPointer<Document> &shared = Document::shared(declaration);
+    if (!shared)
+        shared = new Document(declaration, QCoreApplication::instance());
+    return shared.data();
+}
 
 void showCreatedAtStart(Report &report, QWidget *caller)
 {

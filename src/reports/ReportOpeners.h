@@ -1,47 +1,26 @@
 #pragma once
-// The three ways a screen opens a document. Each document class keeps its shared reference
-// (a QPointer that empties itself when the object dies) and passes it here.
+// The three ways a screen opens a document, each keyed by the document's name: its shared
+// reference is Document::shared(name), a QPointer that empties itself when the object dies.
+#include "reports/Document.h"
 #include "reports/ReportSeams.h"
-#include "reports/engine/Report.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QWidget>
+class QWidget;
 
 namespace reports {
 
 // Fresh and modal: a new object owned by the calling screen (by the application when there is
-// none), stored in the shared reference, prepared and previewed while every other window waits.
-// The object lives until its owner is destroyed.
-template <class R> R *openFreshModal(QWidget *caller, QPointer<R> &shared)
-{
-    QObject *owner = caller ? static_cast<QObject *>(caller) : QCoreApplication::instance();
-    auto *report = new R(owner);
-    shared = report;
-    report->prepare();
-    previewSeam().showPreview(caller, *report, PreviewMode::Modal);
-    return report;
-}
+// none), stored in the shared reference, prepared and previewed over the caller while every other
+// window waits. The object lives until its owner is destroyed.
+Document *openFreshModal(QWidget *caller, const Declaration &declaration);
 
 // Kept and prepared: created once, owned by the application, and reused by later requests; the
-// pages are generated anew each time, and the preview leaves the other windows usable.
-template <class R> R *openKeptPrepared(QPointer<R> &shared)
-{
-    if (!shared)
-        shared = new R(QCoreApplication::instance());
-    R *report = shared.data();
-    report->prepare();
-    previewSeam().showPreview(nullptr, *report, PreviewMode::Modeless);
-    return report;
-}
+// pages are generated anew each time. The preview belongs to the calling window, so it takes
+// input even when that window runs modally, and leaves the other windows usable; the call
+// returns when the preview closes.
+Document *openKeptPrepared(QWidget *caller, const Declaration &declaration);
 
 // Created at start: the application makes the object while starting and keeps it for the run.
-template <class R> R *createAtStart(QPointer<R> &shared)
-{
-    if (!shared)
-        shared = new R(QCoreApplication::instance());
-    return shared.data();
-}
+Document *createAtStart(const Declaration &declaration);
 
 // What screens do with an object created at start: prepare it and ask for the preview.
 void showCreatedAtStart(Report &report, QWidget *caller = nullptr);

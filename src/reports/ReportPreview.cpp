@@ -5,6 +5,7 @@
 #include "seams/Messages.h"
 #include "seams/Shell.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,6 +72,9 @@ ReportPreview::ReportPreview(const PageModel &pages, const QString &title, QWidg
     view_ = new QLabel;
     view_->setObjectName(QStringLiteral("imgPagina"));
     area_->setWidget(view_);
+    // The page follows the room it really has: the viewport gets its size only once the window is
+    // laid out and shown, after the window's own resize.
+    area_->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -108,18 +112,22 @@ void ReportPreview::setZoom(Zoom zoom)
     render();
 }
 
-void ReportPreview::resizeEvent(QResizeEvent *event)
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    if (zoom_ != Zoom::Actual)
-        render();
+    if (watched == area_->viewport() && event->type() == QEvent::Resize && zoom_ != Zoom::Actual) {
+        const QSize size = area_->viewport()->size();
+        if (size != renderedFor_)
+            render();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportPreview::render()
 {
     if (pageCount() == 0 || pages_.pageSize.isEmpty())
         return;
-    const QSize room = area_->viewport()->size() - QSize(16, 16);
+    renderedFor_ = area_->viewport()->size();
+    const QSize room = renderedFor_ - QSize(16, 16);
     const double widthDpi = room.width() * 25.4 / pages_.pageSize.width();
     const double heightDpi = room.height() * 25.4 / pages_.pageSize.height();
     switch (zoom_) {
@@ -168,7 +176,17 @@ bool ReportPreview::saveDocument()
 
 bool ReportPreview::printDocument()
 {
-    return printSeam().print(this, pages_, title_);
+    QString error;
+    switch (printSeam().print(this, pages_, title_, &error)) {
+    case PrintResult::Printed:
+        return true;
+    case PrintResult::Cancelled:
+        return false;
+    case PrintResult::Failed:
+        break;
+    }
+    seams::showError(QStringLiteral("Não foi possível imprimir o documento %1: %2").arg(title_, error), this);
+    return false;
 }
 
 } // namespace reports

@@ -28,11 +28,12 @@ public:
     void setZoom(Zoom zoom);
     // Asks for a file name (PDF by default) and writes the document; false when cancelled or failed.
     bool saveDocument();
-    // Passes the document to the printer dialog; false when cancelled.
+    // Passes the document to the printer dialog; false when cancelled or failed, and a failure is
+    // shown like a failed save.
     bool printDocument();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void render();
@@ -43,6 +44,7 @@ private:
     int page_ = 0;
     Zoom zoom_ = Zoom::FitPage;
     double dpi_ = 72;
+    QSize renderedFor_; // the viewport's size at the last rendering
     QScrollArea *area_ = nullptr;
     QLabel *view_ = nullptr;
     QLabel *pageLabel_ = nullptr;

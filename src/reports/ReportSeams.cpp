@@ -28,7 +28,7 @@ public:
 
 class RealPrint : public PrintSeam {
 public:
-    bool print(QWidget *parent, const PageModel &pages, const QString &title) override
+    PrintResult print(QWidget *parent, const PageModel &pages, const QString &title, QString *error) override
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(title);
@@ -36,8 +36,15 @@ public:
         QPrintDialog dialog(&printer, parent);
         dialog.setMinMax(1, pages.pageCount());
         if (dialog.exec() != QDialog::Accepted)
-            return false;
-        return ReportPainter::print(pages, printer);
+            return PrintResult::Cancelled;
+        if (ReportPainter::print(pages, printer))
+            return PrintResult::Printed;
+        if (error)
+            *error =
+                printer.printerName().isEmpty()
+                    ? QStringLiteral("nenhuma impressora disponível")
+                    : QStringLiteral("a impressora %1 não aceitou o documento").arg(printer.printerName());
+        return PrintResult::Failed;
     }
 };
 
@@ -94,13 +101,18 @@ void RecordingPreview::showPreview(QWidget *parent, Report &report, PreviewMode 
     shown.append({&report, parent, mode, report.pages()});
 }
 
-bool RecordingPrint::print(QWidget *, const PageModel &pages, const QString &title)
+PrintResult RecordingPrint::print(QWidget *, const PageModel &pages, const QString &title, QString *error)
 {
     if (!accept)
-        return false;
+        return PrintResult::Cancelled;
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return PrintResult::Failed;
+    }
     printed.append(pages);
     titles.append(title);
-    return true;
+    return PrintResult::Printed;
 }
 
 } // namespace reports

@@ -25,11 +25,14 @@ public:
     virtual void showPreview(QWidget *parent, Report &report, PreviewMode mode) = 0;
 };
 
+enum class PrintResult { Printed, Cancelled, Failed };
+
 class PrintSeam {
 public:
     virtual ~PrintSeam() = default;
-    // Asks for the printer and prints; false when the user cancelled or the printer failed.
-    virtual bool print(QWidget *parent, const PageModel &pages, const QString &title) = 0;
+    // Asks for the printer and prints; on failure the reason is left in `error`.
+    virtual PrintResult print(QWidget *parent, const PageModel &pages, const QString &title,
+                              QString *error) = 0;
 };
 
 PreviewSeam &previewSeam();
@@ -70,13 +73,15 @@ public:
     void showPreview(QWidget *parent, Report &report, PreviewMode mode) override;
 };
 
-// Tests: records what would have been printed; `accept` false plays a cancelled dialog.
+// Tests: records what would have been printed; `accept` false plays a cancelled dialog, a
+// `failure` plays a printer that refuses the job with that reason.
 class RecordingPrint : public PrintSeam {
 public:
     bool accept = true;
+    QString failure;
     QList<PageModel> printed;
     QStringList titles;
-    bool print(QWidget *parent, const PageModel &pages, const QString &title) override;
+    PrintResult print(QWidget *parent, const PageModel &pages, const QString &title, QString *error) override;
 };
 
 } // namespace reports

@@ -2,26 +2,19 @@
 
 #include "reports/ReportOpeners.h"
 
-using namespace reports;
+namespace reports {
 
 namespace {
 // Four strips inside the framed band and a fifth under it, each centred in a slot of this height.
 constexpr double kSlot = 55;
 constexpr int kStripsInBand = 4;
-} // namespace
 
-TRelDocMatricula::TRelDocMatricula(QObject *parent) : Report(parent) {}
-
-QPointer<TRelDocMatricula> &TRelDocMatricula::shared()
-{
-    static QPointer<TRelDocMatricula> object;
-    return object;
-}
-
-ReportDefinition TRelDocMatricula::definition() const
+// No letterhead, no header or footer: one framed band of pictures and a fifth copy on the page.
+ReportDefinition docMatricula(const Document &document)
 {
     ReportDefinition def;
-    const QImage strip(installation().picturePath(app::InstallationData::Picture::EnrolmentDocuments));
+    const QImage strip(
+        document.installation().picturePath(app::InstallationData::Picture::EnrolmentDocuments));
     // Clear of the band's frame on both sides.
     const double inset = 2;
     const double width = def.page.printableSize().width() - 2 * inset;
@@ -34,10 +27,14 @@ ReportDefinition TRelDocMatricula::definition() const
     def.pageElements.append(image(QRectF(inset, kStripsInBand * kSlot + gap, width, height), strip));
     return def;
 }
+} // namespace
 
-namespace reports {
-TRelDocMatricula *abrirRelDocMatricula(QWidget *parent)
+const Declaration TRelDocMatricula{QStringLiteral("TRelDocMatricula"),
+                                   QStringLiteral("DOCUMENTOS PARA MATRICULA"), docMatricula};
+
+Document *abrirRelDocMatricula(QWidget *parent)
 {
-    return openFreshModal(parent, TRelDocMatricula::shared());
+    return openFreshModal(parent, TRelDocMatricula);
 }
+
 } // namespace reports

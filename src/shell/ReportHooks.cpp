@@ -7,8 +7,9 @@ namespace reports {
 
 void ligaTelas()
 {
-    // Kept and prepared: the screen's "Imprimir" reuses one school list for the whole run.
-    TFormCadastroEscola::abrirRelatorio = [](QWidget *) { abrirRelCadastroEscola(); };
+    // Kept and prepared: the screen's "Imprimir" reuses one school list for the whole run, and
+    // its preview belongs to the register that asked for it.
+    TFormCadastroEscola::abrirRelatorio = [](QWidget *caller) { abrirRelCadastroEscola(caller); };
 }
 
 } // namespace reports

@@ -2,7 +2,6 @@
 // over a throw-away database.
 #include "TestDatabase.h"
 #include "app/Installation.h"
-#include "shell/Navigation.h"
 #include "app/TDM.h"
 #include "referrals/PainelVagas.h"
 #include "referrals/TFormCadastroVagas.h"
@@ -14,6 +13,7 @@
 #include "rules/PickLists.h"
 #include "seams/Clock.h"
 #include "seams/Messages.h"
+#include "shell/Navigation.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBGrid.h"
 
@@ -710,7 +710,7 @@ void TstVagas::listingFromRegister()
     const auto &shown = f.preview.shown[0];
     QCOMPARE(shown.mode, reports::PreviewMode::Modal);
     QCOMPARE(shown.parent, &screen);
-    QVERIFY(qobject_cast<TRelPesquisaVagas *>(shown.report.data()));
+    QCOMPARE(shown.report->objectName(), QStringLiteral("TRelPesquisaVagas"));
     QCOMPARE(shown.report->parent(), &screen);
     const reports::PageModel &pages = shown.pages;
     QCOMPARE(pages.pageCount(), 1);

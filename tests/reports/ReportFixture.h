@@ -4,7 +4,10 @@
 #include "TestDatabase.h"
 #include "app/InstallationData.h"
 #include "app/TDM.h"
+#include "reports/engine/PageModel.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSize>
@@ -12,6 +15,33 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+// Texts of one band of a page with the size and weight they print in.
+struct PrintedText {
+    QString text;
+    double pointSize;
+    bool bold;
+};
+
+inline QList<PrintedText> textsWithFonts(const reports::Page &page, reports::BandKind kind)
+{
+    QList<PrintedText> out;
+    for (const reports::PlacedElement &e : page.elements)
+        if (e.band == kind && !e.text.isEmpty())
+            out.append({e.text, e.font.pointSizeF(), e.font.bold()});
+    return out;
+}
+
+// Keeps the PDFs for looking at when MIRABELTA_REPORT_OUT names a folder.
+inline void keep(const QString &pdf)
+{
+    const QString out = qEnvironmentVariable("MIRABELTA_REPORT_OUT");
+    if (!out.isEmpty()) {
+        const QString target = out + QLatin1Char('/') + QFileInfo(pdf).fileName();
+        QFile::remove(target);
+        QFile::copy(pdf, target);
+    }
+}
 
 class ReportFixture {
 public:

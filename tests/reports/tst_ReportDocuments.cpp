@@ -1,9 +1,9 @@
 // The letterhead forms, the school list, the enrolment-documents sheet, the three ways of opening
 // a document, and the preview window's paging, saving and printing.
 #include "ReportFixture.h"
+#include "registers/Screens.h"
 #include "registers/TFormCadastroEscola.h"
 #include "reports/Letterhead.h"
-#include "shell/ReportHooks.h"
 #include "reports/ReportOpeners.h"
 #include "reports/ReportPreview.h"
 #include "reports/TFormRelCadastroEscola.h"
@@ -13,7 +13,9 @@
 #include "seams/Clock.h"
 #include "seams/Messages.h"
 #include "seams/Shell.h"
+#include "shell/ReportHooks.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -29,30 +32,13 @@ using namespace reports;
 
 namespace {
 
-struct PrintedText {
-    QString text;
-    double pointSize;
-    bool bold;
-};
-
-QList<PrintedText> textsWithFonts(const Page &page, BandKind kind)
+// Clicks a control the way the mouse does, through its window, so a window that another modal
+// window blocks does not take the click.
+void clickThroughWindow(QWidget *control)
 {
-    QList<PrintedText> out;
-    for (const PlacedElement &e : page.elements)
-        if (e.band == kind && !e.text.isEmpty())
-            out.append({e.text, e.font.pointSizeF(), e.font.bold()});
-    return out;
-}
-
-// Keeps the PDFs for looking at when MIRABELTA_REPORT_OUT names a folder.
-void keep(const QString &pdf)
-{
-    const QString out = qEnvironmentVariable("MIRABELTA_REPORT_OUT");
-    if (!out.isEmpty()) {
-        const QString target = out + QLatin1Char('/') + QFileInfo(pdf).fileName();
-        QFile::remove(target);
-        QFile::copy(pdf, target);
-    }
+    QWidget *top = control->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control->mapTo(top, control->rect().center()));
 }
 
 } // namespace
@@ -75,6 +61,7 @@ private slots:
     void schoolRegisterPrintsWhatItShows();
     void previewPagesAndFitsThePage();
     void previewSavesPdfAndPrintsThroughTheSeam();
+    void previewFromARegisterRunningModally();
 };
 
 void TstReportDocuments::letterheadForms_data()
@@ -189,7 +176,7 @@ void TstReportDocuments::dateLineAndSignatureBlock()
     const Page page = ReportLayout::layout(def).pages[0];
     const auto printed = textsWithFonts(page, BandKind::Title);
     QCOMPARE(page.textsOf(BandKind::Title),
-             (QStringList{"Vargedo,", "03/02/2026", QString(60, QLatin1Char('_')), "Maria Aparecida Souza",
+             (QStringList{"Vargedo,", "03/02/2026", QString(61, QLatin1Char('_')), "Maria Aparecida Souza",
                           "Presidente da Comissão de Cadastro e Matricula ", "2025/2026"}));
     for (const PrintedText &t : printed)
         QCOMPARE(t.bold,
@@ -209,7 +196,7 @@ void TstReportDocuments::schoolListFollowsTheRegistersSearch()
     ds->setFiltered(true);
     seams::FixedClock clock(QDate(2026, 5, 20));
 
-    TFormRelCadastroEscola rel;
+    Document rel(TFormRelCadastroEscola);
     rel.setInstallation(fx.installation());
     const PageModel &model = rel.prepare();
     QCOMPARE(model.pageCount(), 1);
@@ -256,7 +243,7 @@ void TstReportDocuments::schoolListOverThreePages()
     // 6.4 mm above the 10.6 mm footer on the first page, and 22 on the next ones.
     ReportFixture fx;
     fx.schools(ReportFixture::numbered(QStringLiteral("ESCOLA"), 45));
-    TFormRelCadastroEscola rel;
+    Document rel(TFormRelCadastroEscola);
     rel.setInstallation(fx.installation());
     const PageModel &model = rel.prepare();
     QCOMPARE(model.pageCount(), 3);
@@ -289,7 +276,7 @@ void TstReportDocuments::schoolListPdf()
     ReportFixture fx;
     fx.schools({"CMEI ARCO-IRIS", "E.M. SAO JOSE DO PONTAL"});
     seams::FixedClock clock(QDate(2026, 5, 20));
-    TFormRelCadastroEscola rel;
+    Document rel(TFormRelCadastroEscola);
     rel.setInstallation(fx.installation());
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("relatorio_escolas.pdf"));
@@ -312,7 +299,7 @@ void TstReportDocuments::schoolListPdf()
 void TstReportDocuments::enrolmentSheetCarriesFiveStrips()
 {
     ReportFixture fx;
-    TRelDocMatricula rel;
+    Document rel(TRelDocMatricula);
     rel.setInstallation(fx.installation());
     const PageModel &model = rel.prepare();
     QCOMPARE(model.pageCount(), 1);
@@ -348,7 +335,7 @@ void TstReportDocuments::enrolmentSheetPdf()
     // The slips are pictures, so their words are not text of the PDF: what is checked is one
     // portrait page drawing the strip five times.
     ReportFixture fx;
-    TRelDocMatricula rel;
+    Document rel(TRelDocMatricula);
     rel.setInstallation(fx.installation());
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("documentos_matricula.pdf"));
@@ -378,7 +365,7 @@ void TstReportDocuments::freshModalIsOwnedByTheCaller()
     RecordingPreview preview;
     ScopedPreview guard(&preview);
     auto *screen = new QWidget;
-    TRelDocMatricula *first = reports::abrirRelDocMatricula(screen);
+    Document *first = reports::abrirRelDocMatricula(screen);
     // The installation file beside the test program is not there, the source tree's is used.
     Q_UNUSED(first);
     QCOMPARE(preview.shown.size(), 1);
@@ -386,17 +373,17 @@ void TstReportDocuments::freshModalIsOwnedByTheCaller()
     QCOMPARE(preview.shown[0].parent, screen);
     QCOMPARE(preview.shown[0].pages.pageCount(), 1);
     QCOMPARE(first->parent(), screen);
-    QCOMPARE(TRelDocMatricula::shared().data(), first);
+    QCOMPARE(Document::shared(TRelDocMatricula).data(), first);
 
-    TRelDocMatricula *second = reports::abrirRelDocMatricula(screen);
+    Document *second = reports::abrirRelDocMatricula(screen);
     QVERIFY(second != first);
-    QCOMPARE(TRelDocMatricula::shared().data(), second);
+    QCOMPARE(Document::shared(TRelDocMatricula).data(), second);
     QCOMPARE(preview.shown.size(), 2);
     // Both live until the calling screen goes.
-    QPointer<TRelDocMatricula> a = first, b = second;
+    QPointer<Document> a = first, b = second;
     delete screen;
     QVERIFY(!a && !b);
-    QVERIFY(!TRelDocMatricula::shared());
+    QVERIFY(!Document::shared(TRelDocMatricula));
 }
 
 void TstReportDocuments::keptAndPreparedIsReusedAndPreparedAgain()
@@ -406,12 +393,12 @@ void TstReportDocuments::keptAndPreparedIsReusedAndPreparedAgain()
     RecordingPreview preview;
     ScopedPreview guard(&preview);
 
-    TFormRelCadastroEscola *first = reports::abrirRelCadastroEscola();
+    Document *first = reports::abrirRelCadastroEscola(nullptr);
     QCOMPARE(first->parent(), QCoreApplication::instance());
     auto *ds = fx.dm().cds_escola;
     ds->setFilter(QStringLiteral("ESCOLA like 'E.M.%'"));
     ds->setFiltered(true);
-    TFormRelCadastroEscola *second = reports::abrirRelCadastroEscola();
+    Document *second = reports::abrirRelCadastroEscola(nullptr);
     QCOMPARE(second, first);
 
     QCOMPARE(preview.shown.size(), 2);
@@ -419,7 +406,7 @@ void TstReportDocuments::keptAndPreparedIsReusedAndPreparedAgain()
     QCOMPARE(preview.shown[0].pages.pages[0].textsOf(BandKind::Summary), (QStringList{"Registro:", "3"}));
     QCOMPARE(preview.shown[1].pages.pages[0].textsOf(BandKind::Summary), (QStringList{"Registro:", "1"}));
     delete first;
-    QVERIFY(!TFormRelCadastroEscola::shared());
+    QVERIFY(!Document::shared(TFormRelCadastroEscola));
 }
 
 void TstReportDocuments::createdAtStartOnlyShowsThePreview()
@@ -428,10 +415,9 @@ void TstReportDocuments::createdAtStartOnlyShowsThePreview()
     fx.schools({"CMEI GIRASSOL"});
     RecordingPreview preview;
     ScopedPreview guard(&preview);
-    QPointer<TFormRelCadastroEscola> ref;
-    TFormRelCadastroEscola *made = createAtStart(ref);
-    QCOMPARE(ref.data(), made);
-    QCOMPARE(createAtStart(ref), made);
+    Document *made = createAtStart(TFormRelCadastroEscola);
+    QCOMPARE(Document::shared(TFormRelCadastroEscola).data(), made);
+    QCOMPARE(createAtStart(TFormRelCadastroEscola), made);
     QVERIFY(preview.shown.isEmpty());
     QVERIFY(!made->isPrepared());
     showCreatedAtStart(*made);
@@ -482,14 +468,14 @@ void TstReportDocuments::schoolRegisterPrintsWhatItShows()
     QCOMPARE(printed, onScreen);
     QCOMPARE(preview.shown[0].pages.pages[0].textsOf(BandKind::Summary), (QStringList{"Registro:", "2"}));
     QCOMPARE(preview.shown[1].pages.pages[0].textsOf(BandKind::Summary), (QStringList{"Registro:", "4"}));
-    delete TFormRelCadastroEscola::shared().data();
+    delete Document::shared(TFormRelCadastroEscola).data();
 }
 
 void TstReportDocuments::previewPagesAndFitsThePage()
 {
     ReportFixture fx;
     fx.schools(ReportFixture::numbered(QStringLiteral("ESCOLA"), 45));
-    TFormRelCadastroEscola rel;
+    Document rel(TFormRelCadastroEscola);
     rel.setInstallation(fx.installation());
     auto *preview = new ReportPreview(rel.prepare(), rel.title());
     QPointer<ReportPreview> alive = preview;
@@ -535,7 +521,7 @@ void TstReportDocuments::previewSavesPdfAndPrintsThroughTheSeam()
 {
     ReportFixture fx;
     fx.schools({"CMEI GIRASSOL", "E.M. SANTA LUZIA"});
-    TFormRelCadastroEscola rel;
+    Document rel(TFormRelCadastroEscola);
     rel.setInstallation(fx.installation());
     ReportPreview preview(rel.prepare(), rel.title());
     preview.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -576,6 +562,132 @@ void TstReportDocuments::previewSavesPdfAndPrintsThroughTheSeam()
     QCOMPARE(printer.titles, QStringList{"RELATORIO ESCOLAS"});
     printer.accept = false;
     QVERIFY(!preview.printDocument());
+    QCOMPARE(messages.shown.size(), 1);
+
+    // A printer that refuses the job: said like a failed save.
+    printer.accept = true;
+    printer.failure = QStringLiteral("impressora desligada");
+    QVERIFY(!preview.printDocument());
+    QCOMPARE(messages.shown.size(), 2);
+    QVERIFY(messages.shown[1].text.contains(QStringLiteral("impressora desligada")));
+    QVERIFY(messages.shown[1].text.contains(QStringLiteral("RELATORIO ESCOLAS")));
+    QCOMPARE(printer.printed.size(), 1);
+}
+
+void TstReportDocuments::previewFromARegisterRunningModally()
+{
+    // As the clerk reaches it: the school register opened modally, "Imprimir", the real preview
+    // over it; paging, saving and closing the preview, then searching in the register again.
+    ReportFixture fx;
+    fx.schools(ReportFixture::numbered(QStringLiteral("ESCOLA"), 25) << "CMEI GIRASSOL"
+                                                                     << "CMEI SEMENTINHA");
+    reports::ligaTelas();
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("escolas.pdf"));
+    seams::RecordingShell shell;
+    seams::ScopedShell shellGuard(&shell);
+    shell.saveAnswers << saved;
+    seams::RecordingMessages messages;
+    seams::ScopedMessages messagesGuard(&messages);
+    ScopedPreview realPreview(nullptr);
+
+    QPointer<QDialog> screen = registers::createScreen(QStringLiteral("TFormCadastroEscola"), fx.dm());
+    QVERIFY(screen);
+    QStringList failures;
+    const auto check = [&](bool ok, const char *what) {
+        if (!ok)
+            failures << QString::fromLatin1(what);
+        return ok;
+    };
+    QPointer<ReportPreview> seen;
+    int pageAfterNext = -1;
+    double fill = 0;
+
+    // Runs inside the preview's own wait, while the register's "Imprimir" has not returned.
+    const auto inPreview = [&] {
+        ReportPreview *preview = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<ReportPreview *>(w))
+                preview = found;
+        seen = preview;
+        if (!check(preview, "no preview window"))
+            return;
+        check(preview->parentWidget() == screen, "the preview does not belong to the register");
+        if (!check(QTest::qWaitForWindowExposed(preview), "preview not shown")) {
+            preview->close();
+            return;
+        }
+        check(preview->isWindow() && preview->windowModality() == Qt::NonModal,
+              "preview not a modeless window");
+        // Opened fitted to the room it has: one side of the page fills the viewport.
+        auto *area = preview->findChild<QScrollArea *>(QStringLiteral("areaPagina"));
+        auto *image = preview->findChild<QLabel *>(QStringLiteral("imgPagina"));
+        const QSize room = area->viewport()->size();
+        fill = qMax(double(image->width()) / room.width(), double(image->height()) / room.height());
+        if (const QString out = qEnvironmentVariable("MIRABELTA_REPORT_OUT"); !out.isEmpty())
+            preview->grab().save(out + QStringLiteral("/preview_modal.png"));
+
+        clickThroughWindow(preview->findChild<QToolButton *>(QStringLiteral("bntProxima")));
+        pageAfterNext = preview->currentPage();
+        clickThroughWindow(preview->findChild<QToolButton *>(QStringLiteral("bntSalvar")));
+        clickThroughWindow(preview->findChild<QToolButton *>(QStringLiteral("bntFechar")));
+        // Whatever was not taken, the preview must go so the register's click returns.
+        if (preview->isVisible()) {
+            failures << QStringLiteral("the preview took no click on \"Fechar\"");
+            preview->close();
+        }
+    };
+
+    int rowsAfterSearch = -1;
+    bool previewGone = false;
+    QTimer::singleShot(0, screen, [&] {
+        if (!check(screen->isModal() && QTest::qWaitForWindowExposed(screen), "register not shown modally")) {
+            screen->reject();
+            return;
+        }
+        QTimer::singleShot(0, screen, inPreview);
+        clickThroughWindow(screen->findChild<QPushButton *>(QStringLiteral("bntimprimir")));
+        QTest::qWait(50);
+        previewGone = !seen;
+
+        // Back in the register: the search box still filters, and the register closes.
+        auto *busca = screen->findChild<QLineEdit *>(QStringLiteral("Editbusca"));
+        screen->activateWindow();
+        busca->setFocus();
+        for (char c : {'C', 'M', 'E', 'I'})
+            QTest::keyClick(screen->windowHandle(), c);
+        rowsAfterSearch = fx.dm().cds_escola->recordCount();
+        clickThroughWindow(screen->findChild<QPushButton *>(QStringLiteral("bntsair")));
+        if (screen && screen->isVisible()) {
+            failures << QStringLiteral("the register took no click on \"Sair\"");
+            screen->reject();
+        }
+    });
+    // Nothing stays open whatever goes wrong.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [&] {
+        failures << QStringLiteral("timed out");
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+    });
+    watchdog.start(60000);
+    screen->exec();
+    watchdog.stop();
+
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY2(fill > 0.9 && fill <= 1.0, qPrintable(QString::number(fill)));
+    QCOMPARE(pageAfterNext, 1);
+    QCOMPARE(shell.dialogs.size(), 1);
+    QFile pdf(saved);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QVERIFY(previewGone);
+    QCOMPARE(rowsAfterSearch, 2);
+    delete screen.data();
+    TFormCadastroEscola::abrirRelatorio = nullptr;
+    delete Document::shared(TFormRelCadastroEscola).data();
 }
 
 QTEST_MAIN(TstReportDocuments)

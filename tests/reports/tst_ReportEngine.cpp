@@ -62,6 +62,13 @@ private slots:
     void pdfCarriesEveryPage();
     void pdfToUnwritablePathFails();
     void framesStayVisibleOverPictures();
+    void textBreaksAtBlanksInsideItsBox_data();
+    void textBreaksAtBlanksInsideItsBox();
+    void memoPrintsWhole();
+    void wideTextShrinksDownToItsLimit_data();
+    void wideTextShrinksDownToItsLimit();
+    void piecesFollowWhatIsPrintedBeforeThem();
+    void documentsNameArial();
 };
 
 void TstReportEngine::listingPages_data()
@@ -306,6 +313,168 @@ void TstReportEngine::framesStayVisibleOverPictures()
         QVERIFY2(qGray(page.pixel(onFrame)) < 128,
                  qPrintable(QStringLiteral("%1,%2").arg(onFrame.x()).arg(onFrame.y())));
     QCOMPARE(qGray(page.pixel(1000, 350)), 255);
+}
+
+void TstReportEngine::textBreaksAtBlanksInsideItsBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("fits on one line") << "NADA A DECLARAR" << 100.0 << QStringList{"NADA A DECLARAR"};
+    QTest::newRow("breaks at the blanks") << "aaa bbb ccc ddd" << 0.0 << QStringList{"aaa bbb", "ccc ddd"};
+    QTest::newRow("line breaks of the text kept, blank lines too")
+        << "primeira linha\n\nterceira" << 100.0 << QStringList{"primeira linha", "", "terceira"};
+    QTest::newRow("runs of blanks between words collapse") << "aaa    bbb" << 100.0 << QStringList{"aaa bbb"};
+    QTest::newRow("a word wider than the box is cut where it ends")
+        << "aaaaaaaaa bb" << 0.0 << QStringList{"aaaaaa", "aaa bb"};
+    QTest::newRow("empty") << "" << 50.0 << QStringList{};
+}
+
+void TstReportEngine::textBreaksAtBlanksInsideItsBox()
+{
+    QFETCH(QString, text);
+    QFETCH(double, width);
+    QFETCH(QStringList, lines);
+    ReportDefinition def;
+    const QFont font = ReportLayout::font(def.page, 10, FontStyle::Regular);
+    // A width of 0 in the table: just room for "aaa bbb", which is six and a half a's.
+    if (width <= 0)
+        width = ReportLayout::textWidth(font, QStringLiteral("aaa bbb")) + 0.01;
+
+    Element box = reports::text(QRectF(0, 0, width, 40), text);
+    box.wrap = true;
+    def.addBand(BandKind::Title, 50).elements.append(box);
+    const PlacedElement placed = ReportLayout::layout(def).pages[0].elements.value(0);
+    QCOMPARE(placed.text, text);
+    QCOMPARE(placed.lines, lines);
+    QCOMPARE(placed.padding, 0.0); // no frame to keep clear of
+    QVERIFY(placed.lineHeight > 3 && placed.lineHeight < 6);
+    for (const QString &line : placed.lines)
+        QVERIFY2(ReportLayout::textWidth(placed.font, line) <= width, qPrintable(line));
+}
+
+void TstReportEngine::memoPrintsWhole()
+{
+    ReportFixture fx;
+    auto *ds = fx.dm().cds_equipe_tec;
+    ds->open();
+    ds->append();
+    ds->setValue(QStringLiteral("ID"), 1);
+    ds->setValue(QStringLiteral("ALUNO"), QStringLiteral("JOAO PEDRO ALVES"));
+    const QString queixa = QStringLiteral("Dificuldade de atenção em sala.\r\nTroca letras na escrita.\r\n"
+                                          "Não conclui as atividades.");
+    ds->setValue(QStringLiteral("QUEIXA"), queixa);
+    ds->post();
+    ds->applyUpdates(0);
+    ds->first();
+
+    ReportDefinition def;
+    Element box = field(QRectF(0, 0, 150, 40), ds, QStringLiteral("QUEIXA"));
+    box.wrap = true;
+    Band &band = def.addBand(BandKind::Title, 50);
+    band.elements << box << field(QRectF(0, 40, 150, 6), ds, QStringLiteral("QUEIXA"));
+    const Page page = ReportLayout::layout(def).pages[0];
+    QString whole = queixa;
+    whole.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(page.elements[0].text, whole);
+    QCOMPARE(page.elements[0].lines, whole.split(QLatin1Char('\n')));
+    // Without wrapping the memo keeps its text too; the box cuts what does not fit.
+    QCOMPARE(page.elements[1].text, whole);
+}
+
+void TstReportEngine::wideTextShrinksDownToItsLimit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fitsAtItsSize");
+    QTest::addColumn<bool>("fitsAtTheLimit");
+
+    QTest::newRow("fits") << "escola1@vargedo.example.org" << true << true;
+    QTest::newRow("shrunk to fit") << "secretaria.escola.santa.luzia@vargedo.example.org" << false << true;
+    QTest::newRow("too wide even at the limit")
+        << "secretaria.municipal.de.educacao.escola.santa.luzia.do.corrego@vargedo.example.org" << false
+        << false;
+}
+
+void TstReportEngine::wideTextShrinksDownToItsLimit()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, fitsAtItsSize);
+    QFETCH(bool, fitsAtTheLimit);
+    ReportDefinition def;
+    const double width = 50;
+    Element cell = reports::text(QRectF(0, 0, width, 6.4), text, 8);
+    cell.minPointSize = 6;
+    def.addBand(BandKind::Title, 10).elements.append(cell);
+    // The table's texts stand where they claim against the box.
+    QCOMPARE(ReportLayout::textWidth(ReportLayout::font(def.page, 8, FontStyle::Regular), text) <= width,
+             fitsAtItsSize);
+    QCOMPARE(ReportLayout::textWidth(ReportLayout::font(def.page, 6, FontStyle::Regular), text) <= width,
+             fitsAtTheLimit);
+
+    const PlacedElement placed = ReportLayout::layout(def).pages[0].elements.value(0);
+    QCOMPARE(placed.text, text);
+    const double size = placed.font.pointSizeF();
+    QVERIFY(size >= 6 && size <= 8);
+    if (fitsAtItsSize) {
+        QCOMPARE(size, 8.0);
+    } else if (fitsAtTheLimit) {
+        QVERIFY(size < 8);
+        QVERIFY(ReportLayout::textWidth(placed.font, text) <= width);
+        // The largest half-point size that fits.
+        QFont larger = placed.font;
+        larger.setPointSizeF(size + 0.5);
+        QVERIFY(ReportLayout::textWidth(larger, text) > width);
+    } else {
+        QCOMPARE(size, 6.0);
+    }
+}
+
+void TstReportEngine::piecesFollowWhatIsPrintedBeforeThem()
+{
+    ReportFixture fx;
+    fx.schools({"CMEI ARCO-IRIS", "E.M. ANTONIO CARLOS BRAGA DE OLIVEIRA"});
+    auto *ds = fx.dm().cds_escola;
+    ReportDefinition def;
+    Band &body = def.addBand(BandKind::Title, 20);
+    body.elements << text(QRectF(0, 0, 0, 6), QStringLiteral("ESCOLA:"))
+                  << field(QRectF(0, 0, 0, 6), ds, QStringLiteral("ESCOLA"), 0, FontStyle::Bold)
+                  << text(QRectF(0, 0, 0, 6), QStringLiteral("CONTATO:"))
+                  << field(QRectF(0, 0, 0, 6), ds, QStringLiteral("CONTATO"), 0, FontStyle::Bold);
+    for (int i = 1; i < 4; ++i) {
+        body.elements[i].afterPrevious = true;
+        body.elements[i].rect.moveLeft(1.5);
+    }
+    for (int row : {0, 1}) {
+        ds->moveTo(row);
+        const Page page = ReportLayout::layout(def).pages[0];
+        QCOMPARE(page.elements[0].rect.left(), 10.0);
+        for (int i = 1; i < 4; ++i) {
+            const PlacedElement &e = page.elements[i];
+            QCOMPARE(e.rect.left(), page.elements[i - 1].rect.right() + 1.5);
+            QCOMPARE(e.rect.width(), ReportLayout::textWidth(e.font, e.text));
+        }
+    }
+}
+
+void TstReportEngine::documentsNameArial()
+{
+    ReportDefinition def;
+    const QFont font = ReportLayout::font(def.page, 10, FontStyle::Bold);
+    QCOMPARE(font.family(), QStringLiteral("Arial"));
+    // Printed in Arial where it is installed, else in its metric-compatible stand-in.
+    const QString printedIn = QFontInfo(font).family();
+    QVERIFY2(printedIn == QLatin1String("Arial") || printedIn == QLatin1String("Liberation Sans"),
+             qPrintable(printedIn));
+
+    def.addBand(BandKind::Title, 20).elements.append(text(QRectF(0, 0, 100, 6), QStringLiteral("Vargedo,")));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fonte.pdf"));
+    QString error;
+    QVERIFY2(ReportPainter::writePdf(ReportLayout::layout(def), pdf, {}, &error), qPrintable(error));
+    const QString fonts = ReportFixture::poppler(QStringLiteral("pdffonts"), {pdf}, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(fonts.contains(QRegularExpression(QStringLiteral("Arial|LiberationSans"))), qPrintable(fonts));
 }
 
 QTEST_MAIN(TstReportEngine)

@@ -30,6 +30,11 @@ struct PlacedElement {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QImage image;
     bool stretch = true;
+    bool wrap = false;
+    QStringList lines;     // wrapped text: the lines as printed, top to bottom
+    double lineHeight = 0; // millimetres, for wrapped text
+    int frame = FrameNone;
+    double padding = 0; // millimetres between a framed box and its text
 };
 
 struct Page {

@@ -47,6 +47,15 @@ struct Element {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QImage image;        // Image
     bool stretch = true; // Image: fill the box, else natural size at its top left
+    // Text breaks at blanks into lines inside the box, from its top; a memo's own line breaks
+    // are kept. Otherwise the text is one line, and what passes the box is cut.
+    bool wrap = false;
+    // Above 0: a one-line text wider than its box is printed smaller, down to this size, to fit.
+    double minPointSize = 0;
+    int frame = FrameNone; // lines drawn along the box's sides
+    // Placed after the element before it in its band, `rect.left()` millimetres to the right of
+    // where that one ends as printed: pieces of one line follow each other whatever their length.
+    bool afterPrevious = false;
 };
 
 struct Band {
@@ -60,7 +69,9 @@ struct PageSetup {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     double margin = 10;       // all four sides
     double baseFontSize = 10; // points
-    QString fontFamily = QStringLiteral("Liberation Sans");
+    // Arial where the workstation has it; elsewhere Liberation Sans, its metric-compatible twin,
+    // stands in (see ReportLayout::font).
+    QString fontFamily = QStringLiteral("Arial");
 
     QSizeF pageSize() const; // A4 in this orientation
     QSizeF printableSize() const;

@@ -13,6 +13,9 @@ namespace {
 // Bands that end exactly at the footer must still fit despite rounding of the millimetres.
 constexpr double kEpsilon = 1e-6;
 
+// A framed box keeps its text this far inside its lines.
+constexpr double kBoxPadding = 1;
+
 // Text is measured on a fine-grained device so widths do not depend on the screen.
 constexpr int kMeasureDpi = 720;
 
@@ -116,8 +119,14 @@ private:
         placed.row = band.kind == BandKind::Detail ? row : -1;
         const int index = int(page.bands.size());
         page.bands.append(placed);
-        for (const Element &e : band.elements)
-            page.elements.append(resolve(e, placed.rect.topLeft(), band.kind, index, row));
+        double previousRight = placed.rect.left();
+        for (const Element &e : band.elements) {
+            PlacedElement p = resolve(e, placed.rect.topLeft(), band.kind, index, row);
+            if (e.afterPrevious)
+                p.rect.moveLeft(previousRight + e.rect.left());
+            previousRight = p.rect.right();
+            page.elements.append(p);
+        }
         y_ += band.height;
         placedAfterHeader_ = true;
     }
@@ -135,6 +144,8 @@ private:
         p.alignment = e.alignment;
         p.image = e.image;
         p.stretch = e.stretch;
+        p.wrap = e.wrap;
+        p.frame = e.frame;
         switch (e.kind) {
         case ElementKind::Text:
             p.text = e.text;
@@ -158,7 +169,23 @@ private:
         if (rect.width() <= 0 && e.kind != ElementKind::Image)
             rect.setWidth(ReportLayout::textWidth(p.font, p.text));
         p.rect = rect;
+        if (e.frame != FrameNone && e.wrap)
+            p.padding = kBoxPadding;
+        if (e.wrap) {
+            p.lines = ReportLayout::breakLines(p.font, p.text, rect.width() - 2 * p.padding);
+            p.lineHeight = ReportLayout::lineHeight(p.font);
+        } else if (e.minPointSize > 0) {
+            shrinkToFit(p, e.minPointSize);
+        }
         return p;
+    }
+
+    // Half a point at a time, so cells of one column stay at a few sizes.
+    static void shrinkToFit(PlacedElement &p, double minPointSize)
+    {
+        while (ReportLayout::textWidth(p.font, p.text) > p.rect.width() &&
+               p.font.pointSizeF() - 0.5 >= minPointSize - kEpsilon)
+            p.font.setPointSizeF(p.font.pointSizeF() - 0.5);
     }
 
     // The detail band over the report's dataset prints the row being printed; everything else
@@ -176,7 +203,12 @@ private:
         const int row = (detailRow >= 0 && ds == def_.dataset.data()) ? detailRow : ds->recNo();
         if (row < 0)
             return {};
-        return data::DatasetModel::displayText(ds->fields()[size_t(index)], ds->visibleValue(row, index));
+        const data::FieldDef &def = ds->fields()[size_t(index)];
+        const auto value = ds->visibleValue(row, index);
+        // A grid shows a memo's first line; paper has room for all of it.
+        if (def.type == data::FieldType::Memo && !value.isNull())
+            return value.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return data::DatasetModel::displayText(def, value);
     }
 
     const ReportDefinition &def_;
@@ -195,6 +227,13 @@ PageModel ReportLayout::layout(const ReportDefinition &definition)
 
 QFont ReportLayout::font(const PageSetup &page, double pointSize, FontStyle style)
 {
+    // Documents name Arial, so a workstation that has it prints in it; where it is missing the
+    // metric-compatible Liberation Sans takes its place with the same widths.
+    static const bool substituted = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    Q_UNUSED(substituted);
     QFont f(page.fontFamily);
     f.setPointSizeF(pointSize > 0 ? pointSize : page.baseFontSize);
     f.setBold(style != FontStyle::Regular);
@@ -208,6 +247,43 @@ double ReportLayout::textWidth(const QFont &font, const QString &text)
 {
     const QFontMetricsF metrics(font, &measureDevice());
     return metrics.horizontalAdvance(text) * 25.4 / kMeasureDpi;
+}
+
+double ReportLayout::lineHeight(const QFont &font)
+{
+    const QFontMetricsF metrics(font, &measureDevice());
+    return metrics.lineSpacing() * 25.4 / kMeasureDpi;
+}
+
+QStringList ReportLayout::breakLines(const QFont &font, const QString &text, double width)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    const auto fits = [&](const QString &s) { return textWidth(font, s) <= width + kEpsilon; };
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (QString word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fits(joined)) {
+                line = joined;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines.append(line);
+            // A word wider than the box is cut where the box ends and goes on below.
+            while (!fits(word)) {
+                int n = int(word.size()) - 1;
+                while (n > 1 && !fits(word.left(n)))
+                    --n;
+                lines.append(word.left(n));
+                word = word.mid(n);
+            }
+            line = word;
+        }
+        lines.append(line);
+    }
+    return lines;
 }
 
 } // namespace reports

@@ -16,6 +16,11 @@ public:
     static QFont font(const PageSetup &page, double pointSize, FontStyle style);
     // Width of the text in millimetres, as printed.
     static double textWidth(const QFont &font, const QString &text);
+    // Distance between two lines of this font, in millimetres.
+    static double lineHeight(const QFont &font);
+    // The text broken at blanks into lines no wider than `width` millimetres; line breaks in the
+    // text are kept, and a word wider than the box is cut where the box ends.
+    static QStringList breakLines(const QFont &font, const QString &text, double width);
 };
 
 } // namespace reports

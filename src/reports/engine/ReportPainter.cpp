@@ -16,19 +16,19 @@ QRectF toDevice(const QRectF &mm, double dotsPerMm)
     return {mm.left() * dotsPerMm, mm.top() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm};
 }
 
-void paintFrame(QPainter &p, const PlacedBand &band, double dotsPerMm)
+void paintFrame(QPainter &p, const QRectF &mm, int frame, double dotsPerMm)
 {
-    if (band.frame == FrameNone)
+    if (frame == FrameNone)
         return;
-    const QRectF r = toDevice(band.rect, dotsPerMm);
+    const QRectF r = toDevice(mm, dotsPerMm);
     p.setPen(QPen(Qt::black, kFrameWidthMm * dotsPerMm));
-    if (band.frame & FrameTop)
+    if (frame & FrameTop)
         p.drawLine(r.topLeft(), r.topRight());
-    if (band.frame & FrameBottom)
+    if (frame & FrameBottom)
         p.drawLine(r.bottomLeft(), r.bottomRight());
-    if (band.frame & FrameLeft)
+    if (frame & FrameLeft)
         p.drawLine(r.topLeft(), r.bottomLeft());
-    if (band.frame & FrameRight)
+    if (frame & FrameRight)
         p.drawLine(r.topRight(), r.bottomRight());
 }
 
@@ -53,10 +53,26 @@ void paintElement(QPainter &p, const PlacedElement &e, double dotsPerMm)
     }
     if (e.background.isValid())
         p.fillRect(r, e.background);
+    paintFrame(p, e.rect, e.frame, dotsPerMm);
     if (e.text.isEmpty())
         return;
     p.setFont(e.font);
     p.setPen(e.color);
+    if (e.wrap) {
+        // The lines the layout broke, one under the other from the box's top; what passes the
+        // box's bottom is cut.
+        const Qt::Alignment across = e.alignment & Qt::AlignHorizontal_Mask;
+        p.save();
+        const QRectF inside = e.rect.adjusted(e.padding, e.padding, -e.padding, -e.padding);
+        p.setClipRect(toDevice(inside, dotsPerMm));
+        for (int i = 0; i < e.lines.size(); ++i) {
+            const QRectF line(inside.left(), inside.top() + i * e.lineHeight, inside.width(), e.lineHeight);
+            p.drawText(toDevice(line, dotsPerMm), int(across | Qt::AlignVCenter) | Qt::TextSingleLine,
+                       e.lines[i]);
+        }
+        p.restore();
+        return;
+    }
     // Text that passes its box is cut at the box, as a fixed-size label would.
     p.drawText(r, int(e.alignment) | Qt::TextSingleLine, e.text);
 }
@@ -75,7 +91,7 @@ void ReportPainter::paintPage(QPainter &painter, const PageModel &model, int pag
         if (e.band)
             paintElement(painter, e, dotsPerMm);
     for (const PlacedBand &band : pg.bands)
-        paintFrame(painter, band, dotsPerMm);
+        paintFrame(painter, band.rect, band.frame, dotsPerMm);
     for (const PlacedElement &e : pg.elements)
         if (!e.band)
             paintElement(painter, e, dotsPerMm);

@@ -1,9 +1,10 @@
-// Opens one register screen on the database of config.ini beside the program, for developers:
-//   mirabelta-screens TFormCadastroSerie [--login USUARIO SENHA]
+// Opens one screen of the navigation table on the database of config.ini beside the program, for
+// developers:
+//   mirabelta-screens TFormCadastroVagas [--login USUARIO SENHA]
 #include "shell/Application.h"
 #include "app/TDM.h"
 #include "fb/Fb.h"
-#include "registers/Screens.h"
+#include "shell/Navigation.h"
 #include "seams/Messages.h"
 
 #include <QDialog>
@@ -15,9 +16,13 @@ int main(int argc, char **argv)
     Application application(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     QTextStream err(stderr);
-    if (args.isEmpty() || !registers::screenNames().contains(args.first())) {
-        err << "uso: mirabelta-screens <tela> [--login USUARIO SENHA]\ntelas: "
-            << registers::screenNames().join(QLatin1Char(' ')) << '\n';
+    QStringList telas;
+    for (const app::Destino &d : app::Navigation::destinos())
+        if (d.abertura != app::Abertura::Previa && d.criar)
+            telas << d.classe;
+    if (args.isEmpty() || !telas.contains(args.first())) {
+        err << "uso: mirabelta-screens <tela> [--login USUARIO SENHA]\ntelas: " << telas.join(QLatin1Char(' '))
+            << '\n';
         return 2;
     }
     std::unique_ptr<TDM> dm;
@@ -37,8 +42,12 @@ int main(int argc, char **argv)
             dm->CDSlogin->setParam(QStringLiteral("senha"), fb::Value(args[at + 2]));
             dm->CDSlogin->open();
         }
-        std::unique_ptr<QDialog> screen(registers::createScreen(args.first(), *dm));
-        result = screen->exec();
+        const app::Destino *destino = app::Navigation::destino(args.first());
+        if (!destino->abrirAntes.isEmpty())
+            dm->dataset(destino->abrirAntes)->open();
+        std::unique_ptr<QWidget> tela(destino->criar(nullptr));
+        if (auto *dialogo = qobject_cast<QDialog *>(tela.get()))
+            result = dialogo->exec();
     }
     DM = nullptr;
     return result == QDialog::Accepted || result == QDialog::Rejected ? 0 : result;

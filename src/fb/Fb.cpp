@@ -774,11 +774,23 @@ void Attachment::reattach()
 
 void Attachment::dropDatabase()
 {
-    guarded([&] {
-        Status st;
-        att_->dropDatabase(&st);
-        att_ = nullptr;
-    });
+    auto drop = [&] {
+        guarded([&] {
+            Status st;
+            att_->dropDatabase(&st);
+            att_ = nullptr;
+        });
+    };
+    if (!isConnected())
+        reattach();
+    try {
+        drop();
+    } catch (const Error &e) {
+        if (!e.isConnectionLost())
+            throw;
+        reattach();
+        drop();
+    }
 }
 
 qint64 Attachment::executeOnce(const QString &sql, const QList<Value> &params)

@@ -57,7 +57,7 @@ ServerFault faultOf(const fb::Error &e)
         return ServerFault::DuplicateKey;
     if (e.hasCode(isc_foreign_key))
         return e.hasCode(isc_foreign_key_target_doesnt_exist) ? ServerFault::MissingReference
-                                                             : ServerFault::StillReferenced;
+                                                              : ServerFault::StillReferenced;
     if (e.isLockConflict())
         return ServerFault::RowLocked;
     if (e.hasCode(isc_string_truncation))
@@ -72,7 +72,7 @@ QString faultText(ServerFault fault, const QString &caption)
     for (const Sentence &s : kSentences)
         if (s.fault == fault)
             return caption.isEmpty() || !s.withField ? QString::fromUtf8(s.withoutField)
-                                     : QString::fromUtf8(s.withField).arg(caption);
+                                                     : QString::fromUtf8(s.withField).arg(caption);
     return {};
 }
 

@@ -201,7 +201,6 @@ void TableDataset::load()
     std::deque<Rec> rows;
     auto arena = std::make_unique<RowArena>();
     int sortIndex = -1;
-    std::unique_ptr<FilterExpression> filter;
     try {
         fb::Transaction tra(*att_, fb::TransactionOptions::readCommittedReadOnly());
         fb::Statement stmt(tra, serverSql_);
@@ -221,9 +220,10 @@ void TableDataset::load()
             if (sortIndex < 0)
                 throw DataError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, sortField_));
         }
-        // The filter text may have been set while closed: it is read now, against these fields.
+        // The filter text may have been set while closed: it is read now, against these fields
+        // (and built again once they are the dataset's own, since it keeps them by address).
         if (filtered_)
-            filter = std::make_unique<FilterExpression>(filterText_, defs);
+            const FilterExpression readable(filterText_, defs);
         {
             auto rs = stmt.openCursor(paramValues_);
             std::vector<char> scratch;
@@ -243,7 +243,9 @@ void TableDataset::load()
     sortIndex_ = sortIndex;
     for (auto &a : aggregates_)
         a.field = fieldIndex(a.column);
-    filterExpr_ = std::move(filter);
+    filterExpr_.reset();
+    if (filtered_)
+        compileFilter();
     rebuildView();
 }
 

@@ -243,13 +243,14 @@ void DemoDatabase::fillPresidentAndAssets()
 void DemoDatabase::fillCalendar()
 {
     // The one row of the registration calendar (the schema creates it), for next year's places.
-    writer_.updateOrInsert("CAD_ESCOLAR_CRON", {{"ID", 1},
-                                        {"DATA_I_E_I", QDate(2026, 10, 5)},
-                                        {"DATA_F_E_I", QDate(2026, 10, 30)},
-                                        {"DATA_I_E_F", QDate(2026, 11, 3)},
-                                        {"DATA_F_E_F", QDate(2026, 11, 27)},
-                                        {"DATA_I_CAD_GERAL", QDate(2026, 9, 1)},
-                                        {"DATA_F_CAD_GERAL", QDate(2026, 12, 18)}},
+    writer_.updateOrInsert("CAD_ESCOLAR_CRON",
+                           {{"ID", 1},
+                            {"DATA_I_E_I", QDate(2026, 10, 5)},
+                            {"DATA_F_E_I", QDate(2026, 10, 30)},
+                            {"DATA_I_E_F", QDate(2026, 11, 3)},
+                            {"DATA_F_E_F", QDate(2026, 11, 27)},
+                            {"DATA_I_CAD_GERAL", QDate(2026, 9, 1)},
+                            {"DATA_F_CAD_GERAL", QDate(2026, 12, 18)}},
                            "ID");
 }
 

@@ -39,10 +39,10 @@ void DemoWriter::write(const QString &verb, const QString &table, const Row &row
         columns << column;
         values << value;
     }
-    const QString sql = QStringLiteral("%1 %2 (%3) VALUES (%4)%5")
-                            .arg(verb, table, columns.join(QStringLiteral(", ")),
-                                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-                                 tail);
+    const QString sql =
+        QStringLiteral("%1 %2 (%3) VALUES (%4)%5")
+            .arg(verb, table, columns.join(QStringLiteral(", ")),
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")), tail);
     auto &st = statements_[sql];
     if (!st)
         st = std::make_unique<fb::Statement>(tra_, sql);

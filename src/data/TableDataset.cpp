@@ -1167,15 +1167,17 @@ void TableDataset::sendChanges(const std::vector<Change> &changes, int maxErrors
                 stmt = std::make_shared<fb::Statement>(tra, sql);
             const qint64 rows = stmt->execute(params);
             if (rows != 1)
-                reason = c.ds->table_ + QStringLiteral(": ") +
-                         (rows == 0 ? QStringLiteral("Registro não encontrado: foi alterado ou excluído por "
-                                                     "outro usuário desde que foi lido")
-                                    : QStringLiteral("O comando alcançou %1 registros em vez de um").arg(rows));
+                reason =
+                    c.ds->table_ + QStringLiteral(": ") +
+                    (rows == 0 ? QStringLiteral("Registro não encontrado: foi alterado ou excluído por "
+                                                "outro usuário desde que foi lido")
+                               : QStringLiteral("O comando alcançou %1 registros em vez de um").arg(rows));
         } catch (const fb::Error &e) {
             if (e.isConnectionLost())
                 throw; // not a refusal of this change: the whole apply failed
-            reason = faultOf(e) == ServerFault::Other ? QStringLiteral("%1: %2").arg(c.ds->table_, e.message())
-                                                      : serverErrorText(e, c.ds);
+            reason = faultOf(e) == ServerFault::Other
+                         ? QStringLiteral("%1: %2").arg(c.ds->table_, e.message())
+                         : serverErrorText(e, c.ds);
         } catch (const fb::ConversionError &e) {
             reason = QStringLiteral("%1: %2").arg(c.ds->table_, e.message());
         }

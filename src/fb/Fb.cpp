@@ -414,9 +414,9 @@ bool Error::isLockConflict() const
 
 bool Error::isConnectionLost() const
 {
-    static const qint64 lost[] = {isc_network_error,     isc_net_read_err,      isc_net_write_err,
-                                  isc_net_connect_err,   isc_net_lookup_err,    isc_net_server_shutdown,
-                                  isc_conn_lost,         isc_lost_db_connection, isc_att_shutdown,
+    static const qint64 lost[] = {isc_network_error,   isc_net_read_err,       isc_net_write_err,
+                                  isc_net_connect_err, isc_net_lookup_err,     isc_net_server_shutdown,
+                                  isc_conn_lost,       isc_lost_db_connection, isc_att_shutdown,
                                   isc_shutdown};
     for (const qint64 code : lost)
         if (hasCode(code))
@@ -468,33 +468,35 @@ Transaction::Transaction(Attachment &attachment, const TransactionOptions &o) : 
 
 void Transaction::start(const TransactionOptions &o)
 {
-    watched(att_, [&] { guarded([&] {
-        Status st;
-        IXpbBuilder *tpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
-        switch (o.isolation) {
-        case TransactionOptions::Isolation::ReadCommitted:
-            tpb->insertTag(&st, isc_tpb_read_committed);
-            tpb->insertTag(&st, isc_tpb_rec_version);
-            break;
-        case TransactionOptions::Isolation::Snapshot:
-            tpb->insertTag(&st, isc_tpb_concurrency);
-            break;
-        case TransactionOptions::Isolation::Consistency:
-            tpb->insertTag(&st, isc_tpb_consistency);
-            break;
-        }
-        tpb->insertTag(&st, o.readOnly ? isc_tpb_read : isc_tpb_write);
-        tpb->insertTag(&st, o.wait ? isc_tpb_wait : isc_tpb_nowait);
-        if (o.wait && o.lockTimeoutSeconds > 0)
-            tpb->insertInt(&st, isc_tpb_lock_timeout, o.lockTimeoutSeconds);
-        try {
-            tra_ = att_.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
-        } catch (...) {
+    watched(att_, [&] {
+        guarded([&] {
+            Status st;
+            IXpbBuilder *tpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+            switch (o.isolation) {
+            case TransactionOptions::Isolation::ReadCommitted:
+                tpb->insertTag(&st, isc_tpb_read_committed);
+                tpb->insertTag(&st, isc_tpb_rec_version);
+                break;
+            case TransactionOptions::Isolation::Snapshot:
+                tpb->insertTag(&st, isc_tpb_concurrency);
+                break;
+            case TransactionOptions::Isolation::Consistency:
+                tpb->insertTag(&st, isc_tpb_consistency);
+                break;
+            }
+            tpb->insertTag(&st, o.readOnly ? isc_tpb_read : isc_tpb_write);
+            tpb->insertTag(&st, o.wait ? isc_tpb_wait : isc_tpb_nowait);
+            if (o.wait && o.lockTimeoutSeconds > 0)
+                tpb->insertInt(&st, isc_tpb_lock_timeout, o.lockTimeoutSeconds);
+            try {
+                tra_ = att_.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+            } catch (...) {
+                tpb->dispose();
+                throw;
+            }
             tpb->dispose();
-            throw;
-        }
-        tpb->dispose();
-    }); });
+        });
+    });
 }
 
 Transaction::~Transaction()
@@ -543,18 +545,20 @@ Statement::Statement(Transaction &tra, const QString &sql) : tra_(tra)
 {
     if (!tra.isActive())
         throw Error(QStringLiteral("A transação não está ativa"));
-    watched(tra.attachment(), [&] { guarded([&] {
-        Status st;
-        stmt_ = tra.attachment().handle()->prepare(&st, tra.handle(), 0, sql.toUtf8().constData(), 3,
-                                                   IStatement::PREPARE_PREFETCH_METADATA);
-        statementType_ = stmt_->getType(&st);
-        inMeta_ = stmt_->getInputMetadata(&st);
-        outMeta_ = stmt_->getOutputMetadata(&st);
-        inputs_ = describe(inMeta_, inOffsets_, inNullOffsets_);
-        outputs_ = describe(outMeta_, outOffsets_, outNullOffsets_);
-        inBuffer_.assign(inMeta_->getMessageLength(&st), 0);
-        outBuffer_.assign(outMeta_->getMessageLength(&st), 0);
-    }); });
+    watched(tra.attachment(), [&] {
+        guarded([&] {
+            Status st;
+            stmt_ = tra.attachment().handle()->prepare(&st, tra.handle(), 0, sql.toUtf8().constData(), 3,
+                                                       IStatement::PREPARE_PREFETCH_METADATA);
+            statementType_ = stmt_->getType(&st);
+            inMeta_ = stmt_->getInputMetadata(&st);
+            outMeta_ = stmt_->getOutputMetadata(&st);
+            inputs_ = describe(inMeta_, inOffsets_, inNullOffsets_);
+            outputs_ = describe(outMeta_, outOffsets_, outNullOffsets_);
+            inBuffer_.assign(inMeta_->getMessageLength(&st), 0);
+            outBuffer_.assign(outMeta_->getMessageLength(&st), 0);
+        });
+    });
 }
 
 Statement::~Statement()
@@ -835,11 +839,13 @@ void Attachment::executeScript(const QString &script)
         if (skip.match(sql).hasMatch())
             continue;
         Transaction tra(*this, TransactionOptions{});
-        watched(*this, [&] { guarded([&] {
-            Status st;
-            att_->execute(&st, tra.handle(), 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr,
-                          nullptr);
-        }); });
+        watched(*this, [&] {
+            guarded([&] {
+                Status st;
+                att_->execute(&st, tra.handle(), 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr,
+                              nullptr);
+            });
+        });
         tra.commit();
     }
 }

@@ -481,7 +481,8 @@ void TstDataset::masterRefreshFinishesTheDetailEdit()
     // Either way the detail row is no longer being edited, and what was typed is in the row.
     QCOMPARE(s.corpo.state(), TableDataset::State::Browse);
     if (typed)
-        QVERIFY(s.corpo.locate("ID_FUNCIONARIO;FALTAS", {inserting ? 102 : 100, inserting ? Value() : Value(3)}));
+        QVERIFY(
+            s.corpo.locate("ID_FUNCIONARIO;FALTAS", {inserting ? 102 : 100, inserting ? Value() : Value(3)}));
     const auto r = s.cabeca.applyUpdates(0);
     QVERIFY2(r.ok(), qPrintable(r.reasons.join('\n')));
     s.cabeca.refresh();
@@ -557,11 +558,11 @@ void TstDataset::serverRefusalsInPortuguese_data()
     using F = data::ServerFault;
     QTest::addColumn<QStringList>("setup");
     QTest::addColumn<QString>("table");
-    QTest::addColumn<QStringList>("labels"); // field, caption, ...
+    QTest::addColumn<QStringList>("labels");  // field, caption, ...
     QTest::addColumn<QList<Value>>("insert"); // field, value, ...; empty: delete the first row
     QTest::addColumn<int>("fault");
     QTest::addColumn<QString>("caption"); // named in the sentence; empty: none
-    QTest::addColumn<QString>("server"); // a piece of the server's own text, kept after ours
+    QTest::addColumn<QString>("server");  // a piece of the server's own text, kept after ours
 
     const QString escola = "INSERT INTO ESCOLA (ID_ESCOLA, ESCOLA) VALUES (1, 'E.M. VARGEDO')";
     const QString filhos = "CREATE TABLE TURMA_ESCOLA (ID INTEGER NOT NULL PRIMARY KEY, "
@@ -639,11 +640,14 @@ void TstDataset::typedValueTooLargeNamesTheCaption_data()
     QTest::addColumn<Value>("value");
     QTest::addColumn<int>("fault");
     QTest::newRow("quantity beyond an integer")
-        << "Q_MAT_1" << "QUANTITATIVO" << Value("99999999999") << int(data::ServerFault::NumberTooLarge);
+        << "Q_MAT_1"
+        << "QUANTITATIVO" << Value("99999999999") << int(data::ServerFault::NumberTooLarge);
     QTest::newRow("school name beyond its column")
-        << "ESCOLA" << "ESCOLA" << Value(QString(101, 'X')) << int(data::ServerFault::TextTooLong);
+        << "ESCOLA"
+        << "ESCOLA" << Value(QString(101, 'X')) << int(data::ServerFault::TextTooLong);
     QTest::newRow("no label: the column")
-        << "QTD_VAGAS" << "" << Value(qint64(1) << 40) << int(data::ServerFault::NumberTooLarge);
+        << "QTD_VAGAS"
+        << "" << Value(qint64(1) << 40) << int(data::ServerFault::NumberTooLarge);
 }
 
 void TstDataset::typedValueTooLargeNamesTheCaption()

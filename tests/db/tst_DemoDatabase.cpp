@@ -336,10 +336,11 @@ void TestDemoDatabase::upperCaseWhereTheScreensForceIt()
 {
     QFETCH(QString, table);
     QFETCH(QString, column);
-    const QStringList mixed =
-        queryTexts(*att_, QStringLiteral("select first 3 %1 from %2 where %1 <> upper(%1)").arg(column, table));
+    const QStringList mixed = queryTexts(
+        *att_, QStringLiteral("select first 3 %1 from %2 where %1 <> upper(%1)").arg(column, table));
     QVERIFY2(mixed.isEmpty(), qPrintable(mixed.join(" | ")));
-    QVERIFY(queryRows(*att_, QStringLiteral("select count(%1) from %2").arg(column, table))[0][0].toInt() > 0);
+    QVERIFY(queryRows(*att_, QStringLiteral("select count(%1) from %2").arg(column, table))[0][0].toInt() >
+            0);
 }
 
 void TestDemoDatabase::presidentFoundByTheRegisterSearch()

@@ -224,8 +224,8 @@ void TstWidgets::typedTextReachesTheRowBeforeAnyPost()
     } else {
         const auto r = ds->applyUpdates(0);
         QVERIFY2(r.ok(), qPrintable(r.reasons.join('\n')));
-        QCOMPARE(f.db.attachment().executeOnce(
-                     QStringLiteral("update ESCOLA set EMAIL = 'x' where ID_ESCOLA = 1 and ESCOLA = 'ESCOLA C'")),
+        QCOMPARE(f.db.attachment().executeOnce(QStringLiteral(
+                     "update ESCOLA set EMAIL = 'x' where ID_ESCOLA = 1 and ESCOLA = 'ESCOLA C'")),
                  1);
     }
     QCOMPARE(ds->state(), data::TableDataset::State::Browse);

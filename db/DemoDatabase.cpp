@@ -216,7 +216,7 @@ void DemoDatabase::fillSchools()
 void DemoDatabase::fillPresidentAndAssets()
 {
     writer_.insert("PRESIDENTE", {{"CODIGO_PRESIDENTE", writer_.key("SP_GEN_PRESIDENTE_ID")},
-                                  {"NOME_PRESIDENTE", "Maria Aparecida Fonseca Lima"},
+                                  {"NOME_PRESIDENTE", "MARIA APARECIDA FONSECA LIMA"},
                                   {"DATA_VIGENTE", "GESTAO 2025-2028"},
                                   {"ANO_VIGENTE", "2026"},
                                   {"CIDADE", "Vargedo"},
@@ -242,14 +242,16 @@ void DemoDatabase::fillPresidentAndAssets()
 
 void DemoDatabase::fillCalendar()
 {
-    // The one row of the registration calendar, for next year's places.
-    writer_.insert("CAD_ESCOLAR_CRON", {{"ID", 1},
-                                        {"DATA_I_E_I", QDate(2026, 10, 5)},
-                                        {"DATA_F_E_I", QDate(2026, 10, 30)},
-                                        {"DATA_I_E_F", QDate(2026, 11, 3)},
-                                        {"DATA_F_E_F", QDate(2026, 11, 27)},
-                                        {"DATA_I_CAD_GERAL", QDate(2026, 9, 1)},
-                                        {"DATA_F_CAD_GERAL", QDate(2026, 12, 18)}});
+    // The one row of the registration calendar (the schema creates it), for next year's places.
+    writer_.updateOrInsert("CAD_ESCOLAR_CRON",
+                           {{"ID", 1},
+                            {"DATA_I_E_I", QDate(2026, 10, 5)},
+                            {"DATA_F_E_I", QDate(2026, 10, 30)},
+                            {"DATA_I_E_F", QDate(2026, 11, 3)},
+                            {"DATA_F_E_F", QDate(2026, 11, 27)},
+                            {"DATA_I_CAD_GERAL", QDate(2026, 9, 1)},
+                            {"DATA_F_CAD_GERAL", QDate(2026, 12, 18)}},
+                           "ID");
 }
 
 void DemoDatabase::fillVacancies()

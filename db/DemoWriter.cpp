@@ -23,15 +23,26 @@ int DemoWriter::key(const QString &generator)
 
 void DemoWriter::insert(const QString &table, const Row &row)
 {
+    write(QStringLiteral("INSERT INTO"), table, row, QString());
+}
+
+void DemoWriter::updateOrInsert(const QString &table, const Row &row, const QString &key)
+{
+    write(QStringLiteral("UPDATE OR INSERT INTO"), table, row, QStringLiteral(" MATCHING (%1)").arg(key));
+}
+
+void DemoWriter::write(const QString &verb, const QString &table, const Row &row, const QString &tail)
+{
     QStringList columns;
     QList<fb::Value> values;
     for (const auto &[column, value] : row) {
         columns << column;
         values << value;
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table, columns.join(QStringLiteral(", ")),
-                                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral("%1 %2 (%3) VALUES (%4)%5")
+            .arg(verb, table, columns.join(QStringLiteral(", ")),
+                 QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")), tail);
     auto &st = statements_[sql];
     if (!st)
         st = std::make_unique<fb::Statement>(tra_, sql);

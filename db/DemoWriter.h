@@ -23,11 +23,14 @@ public:
     // EXECUTE PROCEDURE of the generator, inside the writing transaction.
     int key(const QString &generator);
     void insert(const QString &table, const Row &row);
+    // Fills the row the schema already holds (matched by `key`), or inserts it.
+    void updateOrInsert(const QString &table, const Row &row, const QString &key);
     void commit();
     // Rows inserted so far, by table.
     const QMap<QString, int> &counts() const { return counts_; }
 
 private:
+    void write(const QString &verb, const QString &table, const Row &row, const QString &tail);
     fb::Transaction tra_;
     std::map<QString, std::unique_ptr<fb::Statement>> statements_;
     QMap<QString, int> counts_;

@@ -541,3 +541,8 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+/* ---------------------------------------------------------------- rows the database starts with */
+
+-- The school calendar's one row: the calendar screen edits it and never creates one.
+INSERT INTO CAD_ESCOLAR_CRON (ID) VALUES (1);

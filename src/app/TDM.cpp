@@ -2,6 +2,7 @@
 
 #include "app/ConfigIni.h"
 #include "data/KeyGenerator.h"
+#include "data/ServerErrors.h"
 
 #include <QDir>
 
@@ -19,7 +20,11 @@ TDM::TDM(const QString &configDir, QObject *parent) : QObject(parent)
     // Read once, before connecting; an empty value is simply left out.
     const fb::ConnectParams params =
         app::readConnectionSettings(QDir(configDir).filePath(QStringLiteral("config.ini")));
-    conexao_ = fb::Attachment::connect(params);
+    try {
+        conexao_ = fb::Attachment::connect(params);
+    } catch (const fb::Error &e) {
+        throw data::translated(e); // a server that cannot be reached says so in Portuguese
+    }
     createDatasets();
 }
 

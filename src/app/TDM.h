@@ -11,7 +11,8 @@ class TDM : public QObject {
     Q_OBJECT
 public:
     // Opens the connection from config.ini in `configDir` (the program's folder); throws fb::Error
-    // with the server's message when it cannot connect.
+    // with the server's message (after the Portuguese sentence, for a server that cannot be
+    // reached) when it cannot connect. A connection lost later is made again by the next action.
     explicit TDM(const QString &configDir, QObject *parent = nullptr);
     // Uses a connection made elsewhere (tests).
     explicit TDM(std::unique_ptr<fb::Attachment> connection, QObject *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "data/TableDataset.h"
 
+#include "data/ServerErrors.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
@@ -133,6 +135,12 @@ void TableDataset::setDisplayLabel(const QString &field, const QString &label)
         fields_[size_t(i)].displayLabel = label;
 }
 
+QString TableDataset::caption(const QString &field) const
+{
+    const QString label = labels_.value(field.toUpper());
+    return label.isEmpty() ? field.toUpper() : label;
+}
+
 void TableDataset::setEditMask(const QString &field, const QString &mask)
 {
     masks_.insert(field.toUpper(), mask);
@@ -187,35 +195,54 @@ void TableDataset::load()
 {
     if (!att_)
         throw DataError(QStringLiteral("%1: sem conexão com o banco de dados").arg(name_));
-    fb::Transaction tra(*att_, fb::TransactionOptions::readCommittedReadOnly());
-    fb::Statement stmt(tra, serverSql_);
+    if (isEditing())
+        throw DataError(QStringLiteral("%1: termine a edição do registro antes de recarregar").arg(name_));
     std::vector<FieldDef> defs;
-    for (const fb::Column &c : stmt.outputs()) {
-        FieldDef d = FieldDef::fromColumn(c);
-        d.key = d.name == keyField_;
-        d.displayLabel = labels_.value(d.name);
-        d.editMask = masks_.value(d.name);
-        defs.push_back(d);
-    }
     std::deque<Rec> rows;
     auto arena = std::make_unique<RowArena>();
-    {
-        auto rs = stmt.openCursor(paramValues_);
-        std::vector<char> scratch;
-        while (rs->next())
-            rows.push_back(
-                Rec{PackedRow::fromResult(defs, *rs, scratch, arena.get()), {}, RowStatus::Unchanged, 0});
+    int sortIndex = -1;
+    try {
+        fb::Transaction tra(*att_, fb::TransactionOptions::readCommittedReadOnly());
+        fb::Statement stmt(tra, serverSql_);
+        for (const fb::Column &c : stmt.outputs()) {
+            FieldDef d = FieldDef::fromColumn(c);
+            d.key = d.name == keyField_;
+            d.displayLabel = labels_.value(d.name);
+            d.editMask = masks_.value(d.name);
+            defs.push_back(d);
+        }
+        // Everything that can fail is settled before the old rows are given up: the cursor, the
+        // order and the edit buffer point into them.
+        if (!sortField_.isEmpty()) {
+            for (size_t i = 0; i < defs.size() && sortIndex < 0; ++i)
+                if (defs[i].name.compare(sortField_, Qt::CaseInsensitive) == 0)
+                    sortIndex = int(i);
+            if (sortIndex < 0)
+                throw DataError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, sortField_));
+        }
+        // The filter text may have been set while closed: it is read now, against these fields
+        // (and built again once they are the dataset's own, since it keeps them by address).
+        if (filtered_)
+            const FilterExpression readable(filterText_, defs);
+        {
+            auto rs = stmt.openCursor(paramValues_);
+            std::vector<char> scratch;
+            while (rs->next())
+                rows.push_back(
+                    Rec{PackedRow::fromResult(defs, *rs, scratch, arena.get()), {}, RowStatus::Unchanged, 0});
+        }
+        tra.commit();
+    } catch (const fb::Error &e) {
+        throw translated(e, this);
     }
-    tra.commit();
+    view_.clear();
+    ordered_.clear();
     fields_ = std::move(defs);
     store_ = std::move(rows); // the old rows go before the arena that holds them
     arena_ = std::move(arena);
-    sortIndex_ = sortField_.isEmpty() ? -1 : fieldIndex(sortField_);
-    if (!sortField_.isEmpty() && sortIndex_ < 0)
-        throw DataError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, sortField_));
+    sortIndex_ = sortIndex;
     for (auto &a : aggregates_)
         a.field = fieldIndex(a.column);
-    // The filter text may have been set while closed: it is read now, against these fields.
     filterExpr_.reset();
     if (filtered_)
         compileFilter();
@@ -248,6 +275,11 @@ void TableDataset::refresh()
 {
     requireActive();
     checkBrowseMode();
+    // A detail row being edited is finished as a move would finish it: reloading the details
+    // under an edit buffer would leave it pointing at rows that are gone.
+    for (TableDataset *d : details_)
+        if (d->isActive())
+            d->checkBrowseMode();
     if (changeCount() > 0)
         throw DataError(
             QStringLiteral("%1: Deve aplicar ou cancelar as alterações antes de atualizar").arg(name_));
@@ -332,7 +364,11 @@ void TableDataset::setValue(const QString &name, const fb::Value &v)
     if (!stored.isNull()) {
         // Normalise to the field's own form now, so a bad value fails here and not at post.
         std::vector<char> bytes;
-        encodeField(f, stored, bytes);
+        try {
+            encodeField(f, stored, bytes);
+        } catch (const fb::ConversionError &e) {
+            throw fb::ConversionError(conversionText(f, caption(f.name), stored, e.message()));
+        }
         const PackedRow one = PackedRow::fromValues({f}, {stored});
         stored = one.value({f}, 0);
     }
@@ -1058,10 +1094,6 @@ ApplyResult TableDataset::applyUpdates(int maxErrors)
     if (!att_)
         throw DataError(QStringLiteral("%1: sem conexão com o banco de dados").arg(name_));
 
-    struct Change {
-        TableDataset *ds;
-        Rec *rec;
-    };
     std::vector<Change> changes;
     auto collect = [&](TableDataset *ds, bool deletes) {
         std::vector<Change> part;
@@ -1088,6 +1120,23 @@ ApplyResult TableDataset::applyUpdates(int maxErrors)
     ApplyResult result;
     if (changes.empty())
         return result;
+    try {
+        sendChanges(changes, maxErrors, result);
+    } catch (const fb::Error &e) {
+        // Nothing was applied (a lost connection, a failed commit): everything stays pending.
+        throw translated(e, this);
+    }
+    if (result.refused > 0)
+        return result;
+    commitLog();
+    for (TableDataset *d : details_)
+        if (d->isActive())
+            d->commitLog();
+    return result;
+}
+
+void TableDataset::sendChanges(const std::vector<Change> &changes, int maxErrors, ApplyResult &result)
+{
     fb::Transaction tra(*att_, fb::TransactionOptions::readCommittedWrite(lockTimeout_));
     QHash<QString, std::shared_ptr<fb::Statement>> prepared;
     for (const Change &c : changes) {
@@ -1118,25 +1167,26 @@ ApplyResult TableDataset::applyUpdates(int maxErrors)
                 stmt = std::make_shared<fb::Statement>(tra, sql);
             const qint64 rows = stmt->execute(params);
             if (rows != 1)
-                reason = rows == 0
-                             ? QStringLiteral("Registro não encontrado: foi alterado ou excluído por outro "
-                                              "usuário desde que foi lido")
-                             : QStringLiteral("O comando alcançou %1 registros em vez de um").arg(rows);
+                reason =
+                    c.ds->table_ + QStringLiteral(": ") +
+                    (rows == 0 ? QStringLiteral("Registro não encontrado: foi alterado ou excluído por "
+                                                "outro usuário desde que foi lido")
+                               : QStringLiteral("O comando alcançou %1 registros em vez de um").arg(rows));
         } catch (const fb::Error &e) {
-            reason = e.isLockConflict()
-                         ? QStringLiteral(
-                               "O registro está bloqueado por outro usuário (tempo de espera esgotado). ") +
-                               e.message()
-                         : e.message();
+            if (e.isConnectionLost())
+                throw; // not a refusal of this change: the whole apply failed
+            reason = faultOf(e) == ServerFault::Other
+                         ? QStringLiteral("%1: %2").arg(c.ds->table_, e.message())
+                         : serverErrorText(e, c.ds);
         } catch (const fb::ConversionError &e) {
-            reason = e.message();
+            reason = QStringLiteral("%1: %2").arg(c.ds->table_, e.message());
         }
         if (reason.isEmpty()) {
             ++result.applied;
             continue;
         }
         ++result.refused;
-        result.reasons << QStringLiteral("%1: %2").arg(c.ds->table_, reason);
+        result.reasons << reason;
         if (maxErrors >= 0 && result.refused > maxErrors)
             break;
     }
@@ -1145,14 +1195,9 @@ ApplyResult TableDataset::applyUpdates(int maxErrors)
         // All or nothing: everything stays pending, the server is left as it was.
         tra.rollback();
         result.applied = 0;
-        return result;
+        return;
     }
     tra.commit();
-    commitLog();
-    for (TableDataset *d : details_)
-        if (d->isActive())
-            d->commitLog();
-    return result;
 }
 
 void TableDataset::commitLog()
@@ -1189,6 +1234,10 @@ void TableDataset::commitLog()
 void TableDataset::cancelUpdates()
 {
     requireActive();
+    // The details' changes travel with the master's: they are given up together.
+    for (TableDataset *d : details_)
+        if (d->isActive())
+            d->cancelUpdates();
     if (isEditing())
         cancel();
     std::deque<Rec> kept;

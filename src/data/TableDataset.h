@@ -50,6 +50,8 @@ public:
     void setKeyField(const QString &field) { keyField_ = field.toUpper(); }
     const QString &keyField() const { return keyField_; }
     void setDisplayLabel(const QString &field, const QString &label);
+    // How messages name a field: its display label (the caption on the screen), else its name.
+    QString caption(const QString &field) const;
     void setEditMask(const QString &field, const QString &mask);
 
     // Nested detail: this dataset shows the rows whose `detailField` equals the master's
@@ -59,9 +61,12 @@ public:
     TableDataset *master() const { return master_; }
 
     // --- lifecycle -------------------------------------------------------------------------
+    // Server errors of open, refresh and apply are thrown (or, for apply's refused changes,
+    // given as reasons) with the clerk's text of data/ServerErrors.h.
     void open();    // no effect when already open
     void close();   // drops rows and pending changes
-    void refresh(); // refused while changes are pending
+    // Finishes a pending edit here and in the details first; refused while changes are pending.
+    void refresh();
     bool isActive() const { return state_ != State::Inactive; }
     State state() const { return state_; }
     bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
@@ -112,7 +117,7 @@ public:
     int changeCount() const;
     RowStatus rowStatus(int visibleRow) const;
     ApplyResult applyUpdates(int maxErrors = 0);
-    void cancelUpdates();
+    void cancelUpdates(); // a master's cancel gives up its details' changes too
 
     // --- filter, sort, aggregates ----------------------------------------------------------
     void setFilter(const QString &text);
@@ -166,7 +171,12 @@ private:
     void compileFilter();
     void masterMoved();
     bool rowLess(const Rec *a, const Rec *b) const;
-    ApplyResult applyInTransaction(fb::Transaction &tra, int phase);
+    struct Change {
+        TableDataset *ds;
+        Rec *rec;
+    };
+    // One transaction: every change, then commit; rolled back when any is refused.
+    void sendChanges(const std::vector<Change> &changes, int maxErrors, ApplyResult &result);
     void commitLog();
     QString insertSql(QList<fb::Value> &params, const Rec &rec) const;
     QString updateSql(QList<fb::Value> &params, const Rec &rec) const;

@@ -58,6 +58,17 @@ template <class F> auto guarded(F &&f) -> decltype(f())
     }
 }
 
+// Runs a call on `att`, letting the attachment see the error first: a lost connection is dropped.
+template <class F> auto watched(Attachment &att, F &&f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const Error &e) {
+        att.noteError(e);
+        throw;
+    }
+}
+
 constexpr int kUtf8 = 4, kUnicodeFss = 3, kOctets = 1;
 
 ColumnType columnType(unsigned sqlType, int subType)
@@ -401,6 +412,18 @@ bool Error::isLockConflict() const
            hasCode(isc_deadlock);
 }
 
+bool Error::isConnectionLost() const
+{
+    static const qint64 lost[] = {isc_network_error,   isc_net_read_err,       isc_net_write_err,
+                                  isc_net_connect_err, isc_net_lookup_err,     isc_net_server_shutdown,
+                                  isc_conn_lost,       isc_lost_db_connection, isc_att_shutdown,
+                                  isc_shutdown};
+    for (const qint64 code : lost)
+        if (hasCode(code))
+            return true;
+    return false;
+}
+
 ConversionError::ConversionError(const QString &message)
     : std::runtime_error(message.toStdString()), message_(message)
 {
@@ -430,32 +453,49 @@ TransactionOptions TransactionOptions::readCommittedWrite(int lockTimeoutSeconds
 
 Transaction::Transaction(Attachment &attachment, const TransactionOptions &o) : att_(attachment)
 {
-    guarded([&] {
-        Status st;
-        IXpbBuilder *tpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
-        switch (o.isolation) {
-        case TransactionOptions::Isolation::ReadCommitted:
-            tpb->insertTag(&st, isc_tpb_read_committed);
-            tpb->insertTag(&st, isc_tpb_rec_version);
-            break;
-        case TransactionOptions::Isolation::Snapshot:
-            tpb->insertTag(&st, isc_tpb_concurrency);
-            break;
-        case TransactionOptions::Isolation::Consistency:
-            tpb->insertTag(&st, isc_tpb_consistency);
-            break;
-        }
-        tpb->insertTag(&st, o.readOnly ? isc_tpb_read : isc_tpb_write);
-        tpb->insertTag(&st, o.wait ? isc_tpb_wait : isc_tpb_nowait);
-        if (o.wait && o.lockTimeoutSeconds > 0)
-            tpb->insertInt(&st, isc_tpb_lock_timeout, o.lockTimeoutSeconds);
-        try {
-            tra_ = att_.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
-        } catch (...) {
-            tpb->dispose();
+    if (!att_.isConnected())
+        att_.reattach();
+    try {
+        start(o);
+    } catch (const Error &e) {
+        if (!e.isConnectionLost())
             throw;
-        }
-        tpb->dispose();
+        // The connection died since the last call (a server restart): attach again, once.
+        att_.reattach();
+        start(o);
+    }
+}
+
+void Transaction::start(const TransactionOptions &o)
+{
+    watched(att_, [&] {
+        guarded([&] {
+            Status st;
+            IXpbBuilder *tpb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+            switch (o.isolation) {
+            case TransactionOptions::Isolation::ReadCommitted:
+                tpb->insertTag(&st, isc_tpb_read_committed);
+                tpb->insertTag(&st, isc_tpb_rec_version);
+                break;
+            case TransactionOptions::Isolation::Snapshot:
+                tpb->insertTag(&st, isc_tpb_concurrency);
+                break;
+            case TransactionOptions::Isolation::Consistency:
+                tpb->insertTag(&st, isc_tpb_consistency);
+                break;
+            }
+            tpb->insertTag(&st, o.readOnly ? isc_tpb_read : isc_tpb_write);
+            tpb->insertTag(&st, o.wait ? isc_tpb_wait : isc_tpb_nowait);
+            if (o.wait && o.lockTimeoutSeconds > 0)
+                tpb->insertInt(&st, isc_tpb_lock_timeout, o.lockTimeoutSeconds);
+            try {
+                tra_ = att_.handle()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+            } catch (...) {
+                tpb->dispose();
+                throw;
+            }
+            tpb->dispose();
+        });
     });
 }
 
@@ -477,10 +517,12 @@ void Transaction::commit()
 {
     if (!tra_)
         throw Error(QStringLiteral("A transação não está ativa"));
-    guarded([&] {
-        Status st;
-        tra_->commit(&st); // releases the interface on success
-        tra_ = nullptr;
+    watched(att_, [&] {
+        guarded([&] {
+            Status st;
+            tra_->commit(&st); // releases the interface on success
+            tra_ = nullptr;
+        });
     });
 }
 
@@ -488,10 +530,12 @@ void Transaction::rollback()
 {
     if (!tra_)
         return;
-    guarded([&] {
-        Status st;
-        tra_->rollback(&st);
-        tra_ = nullptr;
+    watched(att_, [&] {
+        guarded([&] {
+            Status st;
+            tra_->rollback(&st);
+            tra_ = nullptr;
+        });
     });
 }
 
@@ -501,17 +545,19 @@ Statement::Statement(Transaction &tra, const QString &sql) : tra_(tra)
 {
     if (!tra.isActive())
         throw Error(QStringLiteral("A transação não está ativa"));
-    guarded([&] {
-        Status st;
-        stmt_ = tra.attachment().handle()->prepare(&st, tra.handle(), 0, sql.toUtf8().constData(), 3,
-                                                   IStatement::PREPARE_PREFETCH_METADATA);
-        statementType_ = stmt_->getType(&st);
-        inMeta_ = stmt_->getInputMetadata(&st);
-        outMeta_ = stmt_->getOutputMetadata(&st);
-        inputs_ = describe(inMeta_, inOffsets_, inNullOffsets_);
-        outputs_ = describe(outMeta_, outOffsets_, outNullOffsets_);
-        inBuffer_.assign(inMeta_->getMessageLength(&st), 0);
-        outBuffer_.assign(outMeta_->getMessageLength(&st), 0);
+    watched(tra.attachment(), [&] {
+        guarded([&] {
+            Status st;
+            stmt_ = tra.attachment().handle()->prepare(&st, tra.handle(), 0, sql.toUtf8().constData(), 3,
+                                                       IStatement::PREPARE_PREFETCH_METADATA);
+            statementType_ = stmt_->getType(&st);
+            inMeta_ = stmt_->getInputMetadata(&st);
+            outMeta_ = stmt_->getOutputMetadata(&st);
+            inputs_ = describe(inMeta_, inOffsets_, inNullOffsets_);
+            outputs_ = describe(outMeta_, outOffsets_, outNullOffsets_);
+            inBuffer_.assign(inMeta_->getMessageLength(&st), 0);
+            outBuffer_.assign(outMeta_->getMessageLength(&st), 0);
+        });
     });
 }
 
@@ -557,21 +603,25 @@ void Statement::bindInputs(const QList<Value> &params)
 
 qint64 Statement::execute(const QList<Value> &params)
 {
-    bindInputs(params);
-    return guarded([&] {
-        Status st;
-        stmt_->execute(&st, tra_.handle(), inMeta_, inBuffer_.data(), outMeta_, outBuffer_.data());
-        return qint64(stmt_->getAffectedRecords(&st));
+    return watched(tra_.attachment(), [&] {
+        bindInputs(params);
+        return guarded([&] {
+            Status st;
+            stmt_->execute(&st, tra_.handle(), inMeta_, inBuffer_.data(), outMeta_, outBuffer_.data());
+            return qint64(stmt_->getAffectedRecords(&st));
+        });
     });
 }
 
 std::unique_ptr<ResultSet> Statement::openCursor(const QList<Value> &params)
 {
-    bindInputs(params);
-    return guarded([&] {
-        Status st;
-        IResultSet *rs = stmt_->openCursor(&st, tra_.handle(), inMeta_, inBuffer_.data(), outMeta_, 0);
-        return std::unique_ptr<ResultSet>(new ResultSet(*this, rs));
+    return watched(tra_.attachment(), [&] {
+        bindInputs(params);
+        return guarded([&] {
+            Status st;
+            IResultSet *rs = stmt_->openCursor(&st, tra_.handle(), inMeta_, inBuffer_.data(), outMeta_, 0);
+            return std::unique_ptr<ResultSet>(new ResultSet(*this, rs));
+        });
     });
 }
 
@@ -579,8 +629,10 @@ Value Statement::value(int index) const
 {
     if (*reinterpret_cast<const short *>(outBuffer_.data() + outNullOffsets_[size_t(index)]))
         return {};
-    return readValue(outputs_[index], outBuffer_.data() + outOffsets_[size_t(index)],
-                     tra_.attachment().handle(), tra_.handle());
+    return watched(tra_.attachment(), [&] {
+        return readValue(outputs_[index], outBuffer_.data() + outOffsets_[size_t(index)],
+                         tra_.attachment().handle(), tra_.handle());
+    });
 }
 
 int Statement::outputIndex(const QString &name) const
@@ -608,9 +660,11 @@ bool ResultSet::next()
 {
     if (!rs_)
         return false;
-    return guarded([&] {
-        Status st;
-        return rs_->fetchNext(&st, stmt_.outBuffer_.data()) == IStatus::RESULT_OK;
+    return watched(stmt_.tra_.attachment(), [&] {
+        return guarded([&] {
+            Status st;
+            return rs_->fetchNext(&st, stmt_.outBuffer_.data()) == IStatus::RESULT_OK;
+        });
     });
 }
 
@@ -628,7 +682,9 @@ QByteArray ResultSet::readBlob(int i) const
 {
     if (isNull(i))
         return {};
-    return readBlobAt(stmt_.tra_.attachment().handle(), stmt_.tra_.handle(), readAs<ISC_QUAD>(raw(i)));
+    return watched(stmt_.tra_.attachment(), [&] {
+        return readBlobAt(stmt_.tra_.attachment().handle(), stmt_.tra_.handle(), readAs<ISC_QUAD>(raw(i)));
+    });
 }
 
 void ResultSet::close()
@@ -684,23 +740,61 @@ std::unique_ptr<Attachment> Attachment::create(const ConnectParams &params)
 
 Attachment::~Attachment()
 {
+    release();
+}
+
+void Attachment::release()
+{
     if (!att_)
         return;
     try {
         Status st;
         att_->detach(&st);
     } catch (const FbException &) {
-        att_->release();
+        att_->release(); // the connection is gone: only our side is left to free
     }
+    att_ = nullptr;
+}
+
+void Attachment::noteError(const Error &error)
+{
+    if (error.isConnectionLost())
+        lost_ = true;
+}
+
+void Attachment::reattach()
+{
+    release();
+    lost_ = true;
+    try {
+        att_ = openAttachment(params_, false);
+    } catch (const Error &e) {
+        noteError(e);
+        throw;
+    }
+    lost_ = false;
+    ++reconnects_;
 }
 
 void Attachment::dropDatabase()
 {
-    guarded([&] {
-        Status st;
-        att_->dropDatabase(&st);
-        att_ = nullptr;
-    });
+    auto drop = [&] {
+        guarded([&] {
+            Status st;
+            att_->dropDatabase(&st);
+            att_ = nullptr;
+        });
+    };
+    if (!isConnected())
+        reattach();
+    try {
+        drop();
+    } catch (const Error &e) {
+        if (!e.isConnectionLost())
+            throw;
+        reattach();
+        drop();
+    }
 }
 
 qint64 Attachment::executeOnce(const QString &sql, const QList<Value> &params)
@@ -744,13 +838,15 @@ void Attachment::executeScript(const QString &script)
     for (const QString &sql : splitScript(script)) {
         if (skip.match(sql).hasMatch())
             continue;
-        guarded([&] {
-            Transaction tra(*this, TransactionOptions{});
-            Status st;
-            att_->execute(&st, tra.handle(), 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr,
-                          nullptr);
-            tra.commit();
+        Transaction tra(*this, TransactionOptions{});
+        watched(*this, [&] {
+            guarded([&] {
+                Status st;
+                att_->execute(&st, tra.handle(), 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr,
+                              nullptr);
+            });
         });
+        tra.commit();
     }
 }
 

@@ -30,6 +30,8 @@ public:
     bool hasCode(qint64 gdsCode) const { return codes_.contains(gdsCode); }
     // The row is locked by another transaction (waited and timed out, or no wait).
     bool isLockConflict() const;
+    // The server cannot be reached or dropped the connection (network failure, server stopped).
+    bool isConnectionLost() const;
 
 private:
     QString message_;
@@ -114,6 +116,7 @@ public:
     Attachment &attachment() const { return att_; }
 
 private:
+    void start(const TransactionOptions &options);
     Attachment &att_;
     Firebird::ITransaction *tra_ = nullptr;
 };
@@ -177,6 +180,11 @@ private:
     Firebird::IResultSet *rs_ = nullptr;
 };
 
+// One connection to a database. When a call finds the connection gone (the server restarted or
+// the network failed), the attachment drops it and the next transaction attaches again with the
+// same parameters; a transaction that cannot start on a connection that died unnoticed attaches
+// again and starts once more. Nothing else is retried: work in a transaction that was cut off
+// fails with the connection error.
 class Attachment {
 public:
     static std::unique_ptr<Attachment> connect(const ConnectParams &params);
@@ -197,11 +205,22 @@ public:
     void dropDatabase();
     Firebird::IAttachment *handle() const { return att_; }
     const ConnectParams &params() const { return params_; }
+    // False after a call found the connection gone, until the next transaction attaches again.
+    bool isConnected() const { return att_ && !lost_; }
+    // How many times the connection was made again.
+    int reconnects() const { return reconnects_; }
+    // Called with every error a call on this attachment raised: a lost connection is dropped.
+    void noteError(const Error &error);
 
 private:
+    friend class Transaction;
     Attachment(Firebird::IAttachment *att, ConnectParams params) : att_(att), params_(std::move(params)) {}
+    void reattach(); // drops the dead connection and attaches again; throws when it cannot
+    void release();
     Firebird::IAttachment *att_ = nullptr;
     ConnectParams params_;
+    bool lost_ = false;
+    int reconnects_ = 0;
 };
 
 // Splits an isql script into statements, honouring SET TERM, comments and quoted text.

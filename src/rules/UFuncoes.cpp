@@ -252,7 +252,14 @@ bool verifica_cpf(QLineEdit *edit)
 
 void limpaTexto(QLineEdit *edit)
 {
-    edit->setText(limpaTexto(edit->text()));
+    if (edit->isReadOnly())
+        return;
+    const QString limpo = limpaTexto(edit->text());
+    if (limpo == edit->text())
+        return;
+    edit->setText(limpo);
+    // As if typed: a field bound to a record writes the cleaned text into it, typed in or not.
+    emit edit->textEdited(limpo);
 }
 
 void instalaLimpezaAoSair(QLineEdit *edit)

@@ -89,7 +89,8 @@ QString textoDoCampo(const QLineEdit *edit);
 // Returns false only when the message was shown. The field keeps its text either way.
 bool verifica_cpf(QLineEdit *edit);
 
-// Text clean-up written back into the field.
+// Text clean-up written back into the field whenever it changes the text, as typing would write
+// it (a data-bound field passes it on to its record). A read-only field is left alone.
 void limpaTexto(QLineEdit *edit);
 
 // Wire the two rules to the field's focus loss. The CPF check runs once the focus has settled on

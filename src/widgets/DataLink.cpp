@@ -73,6 +73,9 @@ DataLink::DataLink(data::TableDataset *dataset, const QString &name, QObject *pa
             refreshControls();
     });
     connect(ds_, &data::TableDataset::currentValuesChanged, this, &DataLink::valuesChanged);
+    // Whoever starts the post (a button, a cursor move, a filter, an apply), the text still
+    // typed in a control goes into the row first.
+    ds_->addBeforePost(this, [this](bool) { updateRecord(); });
 }
 
 DataLink::~DataLink()

@@ -72,7 +72,8 @@ public:
     // Checks that every bound field exists in the open dataset; throws data::DataError naming
     // the control and the field otherwise. No effect while the dataset is closed.
     void verify() const;
-    // Writes every control's typed value into the row being edited (before a post).
+    // Writes every control's typed value into the row being edited. Runs before every post of
+    // the dataset, including the ones the dataset starts by itself.
     void updateRecord();
     // Shows the current row again in every control, dropping what was typed.
     void refreshControls();

@@ -1,6 +1,7 @@
 // Cached dataset: states, change log, apply with the where-all rule, two workstations, details.
 #include "TestDatabase.h"
 #include "data/KeyGenerator.h"
+#include "data/ServerErrors.h"
 #include "data/TableDataset.h"
 
 #include <QElapsedTimer>
@@ -28,6 +29,25 @@ std::unique_ptr<TableDataset> openTable(fb::Attachment &att, const QString &tabl
     ds->open();
     return ds;
 }
+
+// A sheet (RH_FREQ_CABECA) with its lines nested (RH_FREQ_CORPO): sheet 1 with two lines.
+struct Sheets {
+    TableDataset cabeca{"cds_rh_freq_cabeca", "RH_FREQ_CABECA", "select * from RH_FREQ_CABECA"};
+    TableDataset corpo{"cds_rh_freq_corpo", "RH_FREQ_CORPO", "select *  from RH_FREQ_CORPO"};
+    explicit Sheets(fb::Attachment &att)
+    {
+        att.executeOnce("INSERT INTO RH_FREQ_CABECA (ID, MES) VALUES (1, 'JANEIRO')");
+        for (int f : {100, 101})
+            att.executeOnce("INSERT INTO RH_FREQ_CORPO (ID, ID_FUNCIONARIO, FALTAS) VALUES (1, ?, 0)", {f});
+        for (auto *d : {&cabeca, &corpo}) {
+            d->setConnection(&att);
+            d->setLockTimeout(2);
+        }
+        cabeca.setKeyField("ID");
+        corpo.setMaster(&cabeca);
+        cabeca.open();
+    }
+};
 
 qint64 count(fb::Attachment &att, const QString &sql)
 {
@@ -57,6 +77,16 @@ private slots:
     void twoWorkstationsOnTheServer();
     void lockedRowIsRefusedAfterTheTimeout();
     void nestedDetailAppliesWithMaster();
+    void masterRefreshFinishesTheDetailEdit_data();
+    void masterRefreshFinishesTheDetailEdit();
+    void cancellingTheMasterCancelsItsDetails();
+    void failedReloadKeepsTheRows_data();
+    void failedReloadKeepsTheRows();
+    void serverRefusalsInPortuguese_data();
+    void serverRefusalsInPortuguese();
+    void typedValueTooLargeNamesTheCaption_data();
+    void typedValueTooLargeNamesTheCaption();
+    void unreachableServerInPortuguese();
     void keyDrawsHaveGapsAfterCancel();
     void requiredFieldRefusedAtPost();
     void fieldAccessConversions();
@@ -356,7 +386,9 @@ void TstDataset::lockedRowIsRefusedAfterTheTimeout()
     const auto r = ds->applyUpdates(0);
     QVERIFY(t.elapsed() < 15000);
     QCOMPARE(r.refused, 1);
-    QVERIFY2(r.reasons.first().contains("bloqueado"), qPrintable(r.reasons.first()));
+    QVERIFY2(r.reasons.first().startsWith(data::faultText(data::ServerFault::RowLocked) + "\n"),
+             qPrintable(r.reasons.first()));
+    QVERIFY2(r.reasons.first().contains("lock"), qPrintable(r.reasons.first())); // the server's own text
     QCOMPARE(ds->changeCount(), 1);
     holder.rollback();
     QVERIFY(ds->applyUpdates(0).ok());
@@ -410,6 +442,252 @@ void TstDataset::nestedDetailAppliesWithMaster()
     QVERIFY(cabeca.applyUpdates(0).ok());
     QCOMPARE(count(att, "select count(*) from RH_FREQ_CORPO where ID = 2"), 2);
     QCOMPARE(count(att, "select count(*) from RH_FREQ_CORPO where FALTAS = 5"), 0);
+}
+
+void TstDataset::masterRefreshFinishesTheDetailEdit_data()
+{
+    QTest::addColumn<bool>("inserting");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("edit, nothing typed: given up, reloaded") << false << false << false;
+    QTest::newRow("edit with a change: posted, refresh refused") << false << true << true;
+    QTest::newRow("insert: posted, refresh refused") << true << true << true;
+}
+
+void TstDataset::masterRefreshFinishesTheDetailEdit()
+{
+    QFETCH(bool, inserting);
+    QFETCH(bool, typed);
+    QFETCH(bool, refused);
+    auto &att = db_->attachment();
+    Sheets s(att);
+    QCOMPARE(s.corpo.recordCount(), 2);
+    if (inserting) {
+        s.corpo.append();
+        s.corpo.setValue("ID_FUNCIONARIO", 102);
+    } else {
+        s.corpo.edit();
+        if (typed)
+            s.corpo.setValue("FALTAS", 3);
+    }
+    att.executeOnce("INSERT INTO RH_FREQ_CORPO (ID, ID_FUNCIONARIO, FALTAS) VALUES (1, 200, 0)");
+    if (refused) {
+        QVERIFY_THROWS_EXCEPTION(data::DataError, s.cabeca.refresh());
+        QCOMPARE(s.corpo.changeCount(), 1);
+    } else {
+        s.cabeca.refresh();
+        QCOMPARE(s.corpo.recordCount(), 3); // the row another workstation added
+    }
+    // Either way the detail row is no longer being edited, and what was typed is in the row.
+    QCOMPARE(s.corpo.state(), TableDataset::State::Browse);
+    if (typed)
+        QVERIFY(
+            s.corpo.locate("ID_FUNCIONARIO;FALTAS", {inserting ? 102 : 100, inserting ? Value() : Value(3)}));
+    const auto r = s.cabeca.applyUpdates(0);
+    QVERIFY2(r.ok(), qPrintable(r.reasons.join('\n')));
+    s.cabeca.refresh();
+    QCOMPARE(s.corpo.recordCount(), inserting ? 4 : 3);
+}
+
+void TstDataset::cancellingTheMasterCancelsItsDetails()
+{
+    auto &att = db_->attachment();
+    Sheets s(att);
+    s.cabeca.edit();
+    s.cabeca.setValue("MES", "FEVEREIRO");
+    s.cabeca.post();
+    s.corpo.first();
+    s.corpo.remove();
+    s.corpo.edit();
+    s.corpo.setValue("FALTAS", 9);
+    s.corpo.post();
+    s.corpo.append(); // still being inserted when the master gives up
+    s.corpo.setValue("ID_FUNCIONARIO", 300);
+    s.cabeca.cancelUpdates();
+    QCOMPARE(s.cabeca.changeCount(), 0);
+    QCOMPARE(s.corpo.changeCount(), 0);
+    QCOMPARE(s.corpo.state(), TableDataset::State::Browse);
+    QCOMPARE(s.cabeca.asString("MES"), QStringLiteral("JANEIRO"));
+    QCOMPARE(s.corpo.recordCount(), 2);
+    QVERIFY(!s.corpo.locate("FALTAS", {9}));
+    // Nothing is left to send.
+    const auto r = s.cabeca.applyUpdates(0);
+    QCOMPARE(r.applied, 0);
+    QCOMPARE(count(att, "select count(*) from RH_FREQ_CORPO"), 2);
+    QCOMPARE(count(att, "select count(*) from RH_FREQ_CABECA where MES = 'JANEIRO'"), 1);
+}
+
+void TstDataset::failedReloadKeepsTheRows_data()
+{
+    QTest::addColumn<bool>("sorted");
+    QTest::newRow("sort field gone") << true;
+    QTest::newRow("filter field gone") << false;
+}
+
+void TstDataset::failedReloadKeepsTheRows()
+{
+    QFETCH(bool, sorted);
+    auto &att = db_->attachment();
+    att.executeOnce("INSERT INTO TIPOS (ID, TXT, DIA) VALUES (1, 'B', '2026-03-30')");
+    att.executeOnce("INSERT INTO TIPOS (ID, TXT, DIA) VALUES (2, 'A', '2025-01-02')");
+    auto ds = openTable(att, "TIPOS", "ID");
+    if (sorted) {
+        ds->setIndexFieldNames("TXT");
+    } else {
+        ds->setFiltered(true);
+        ds->setFilter("TXT like 'A%'");
+    }
+    ds->first();
+    QCOMPARE(ds->asInteger("ID"), 2);
+    // Another workstation's change of the table leaves the sort or filter field behind.
+    db_->connectAgain()->executeScript("ALTER TABLE TIPOS DROP TXT");
+    QVERIFY_THROWS_EXCEPTION(data::DataError, ds->refresh());
+    // The rows as they were loaded are still there, whole.
+    QCOMPARE(ds->recordCount(), sorted ? 2 : 1);
+    QCOMPARE(ds->asInteger("ID"), 2);
+    QCOMPARE(ds->asString("TXT"), QStringLiteral("A"));
+    QCOMPARE(ds->asDate("DIA"), QDate(2025, 1, 2));
+    ds->edit();
+    ds->setValue("DIA", QDate(2025, 1, 3));
+    ds->post();
+    QCOMPARE(ds->changeCount(), 1);
+}
+
+void TstDataset::serverRefusalsInPortuguese_data()
+{
+    using F = data::ServerFault;
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("labels");  // field, caption, ...
+    QTest::addColumn<QList<Value>>("insert"); // field, value, ...; empty: delete the first row
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("caption"); // named in the sentence; empty: none
+    QTest::addColumn<QString>("server");  // a piece of the server's own text, kept after ours
+
+    const QString escola = "INSERT INTO ESCOLA (ID_ESCOLA, ESCOLA) VALUES (1, 'E.M. VARGEDO')";
+    const QString filhos = "CREATE TABLE TURMA_ESCOLA (ID INTEGER NOT NULL PRIMARY KEY, "
+                           "ESCOLA_ID INTEGER REFERENCES ESCOLA (ID_ESCOLA))";
+    QTest::newRow("key already used, named by the constraint")
+        << QStringList{"INSERT INTO VAGAS (VAGA_CODIGO) VALUES (7)"} << "VAGAS"
+        << QStringList{"VAGA_CODIGO", "CÓDIGO"} << QList<Value>{"VAGA_CODIGO", 7} << int(F::DuplicateKey)
+        << "CÓDIGO"
+        << "PRIMARY or UNIQUE KEY";
+    QTest::newRow("key already used, no label: the column")
+        << QStringList{"INSERT INTO VAGAS (VAGA_CODIGO) VALUES (7)"} << "VAGAS" << QStringList{}
+        << QList<Value>{"VAGA_CODIGO", 7} << int(F::DuplicateKey) << "VAGA_CODIGO"
+        << "PRIMARY or UNIQUE KEY";
+    QTest::newRow("row still referred to")
+        << QStringList{escola, filhos, "INSERT INTO TURMA_ESCOLA VALUES (1, 1)"} << "ESCOLA"
+        << QStringList{"ID_ESCOLA", "CÓDIGO"} << QList<Value>{} << int(F::StillReferenced) << ""
+        << "FOREIGN KEY";
+    QTest::newRow("reference to a missing row")
+        << QStringList{filhos} << "TURMA_ESCOLA" << QStringList{"ESCOLA_ID", "ESCOLA"}
+        << QList<Value>{"ID", 1, "ESCOLA_ID", 99} << int(F::MissingReference) << "ESCOLA"
+        << "FOREIGN KEY";
+    // The server fills USUARIO itself, longer than the column: found by the length it expected.
+    QTest::newRow("text too long for its column")
+        << QStringList{"SET TERM ^ ;\nCREATE TRIGGER VAGAS_USUARIO FOR VAGAS BEFORE INSERT AS BEGIN "
+                       "NEW.USUARIO = NEW.ESCOLA || NEW.ESCOLA; END^"}
+        << "VAGAS" << QStringList{"USUARIO", "USUÁRIO"}
+        << QList<Value>{"VAGA_CODIGO", 1, "ESCOLA", QString(40, 'E')} << int(F::TextTooLong) << "USUÁRIO"
+        << "truncation";
+    QTest::newRow("number too large for its column")
+        << QStringList{"SET TERM ^ ;\nCREATE TRIGGER VAGAS_QTD FOR VAGAS BEFORE INSERT AS BEGIN "
+                       "NEW.Q_MAT_1 = NEW.QTD_VAGAS * 1000000; END^"}
+        << "VAGAS" << QStringList{"Q_MAT_1", "QUANTITATIVO"}
+        << QList<Value>{"VAGA_CODIGO", 1, "QTD_VAGAS", 5000} << int(F::NumberTooLarge) << ""
+        << "out of range";
+}
+
+void TstDataset::serverRefusalsInPortuguese()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, table);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<Value>, insert);
+    QFETCH(int, fault);
+    QFETCH(QString, caption);
+    QFETCH(QString, server);
+    auto &att = db_->attachment();
+    for (const QString &sql : setup)
+        att.executeScript(sql);
+    auto ds = openTable(att, table);
+    for (int i = 0; i + 1 < labels.size(); i += 2)
+        ds->setDisplayLabel(labels[i], labels[i + 1]);
+    if (insert.isEmpty()) {
+        ds->first();
+        ds->remove();
+    } else {
+        ds->append();
+        for (int i = 0; i + 1 < insert.size(); i += 2)
+            ds->setValue(insert[i].toString(), insert[i + 1]);
+        ds->post();
+    }
+    const auto r = ds->applyUpdates(0);
+    QCOMPARE(r.refused, 1);
+    const QString reason = r.reasons.value(0);
+    const QString sentence = data::faultText(data::ServerFault(fault), caption);
+    QVERIFY(!sentence.isEmpty());
+    QVERIFY2(reason.startsWith(sentence + "\n"), qPrintable(reason));
+    QVERIFY2(reason.mid(sentence.size() + 1).contains(server), qPrintable(reason));
+    QCOMPARE(ds->changeCount(), 1); // refused changes stay pending
+}
+
+void TstDataset::typedValueTooLargeNamesTheCaption_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<Value>("value");
+    QTest::addColumn<int>("fault");
+    QTest::newRow("quantity beyond an integer")
+        << "Q_MAT_1"
+        << "QUANTITATIVO" << Value("99999999999") << int(data::ServerFault::NumberTooLarge);
+    QTest::newRow("school name beyond its column")
+        << "ESCOLA"
+        << "ESCOLA" << Value(QString(101, 'X')) << int(data::ServerFault::TextTooLong);
+    QTest::newRow("no label: the column")
+        << "QTD_VAGAS"
+        << "" << Value(qint64(1) << 40) << int(data::ServerFault::NumberTooLarge);
+}
+
+void TstDataset::typedValueTooLargeNamesTheCaption()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, label);
+    QFETCH(Value, value);
+    QFETCH(int, fault);
+    auto ds = openTable(db_->attachment(), "VAGAS", "VAGA_CODIGO");
+    if (!label.isEmpty())
+        ds->setDisplayLabel(field, label);
+    ds->append();
+    try {
+        ds->setValue(field, value);
+        QFAIL("the value was taken");
+    } catch (const fb::ConversionError &e) {
+        const QString sentence = data::faultText(data::ServerFault(fault), label.isEmpty() ? field : label);
+        QVERIFY2(e.message().startsWith(sentence), qPrintable(e.message()));
+        QVERIFY2(e.message().contains("\n"), qPrintable(e.message())); // then the conversion's own text
+    }
+    QVERIFY(ds->isNull(field));
+}
+
+void TstDataset::unreachableServerInPortuguese()
+{
+    // Nothing listens on port 1: the attach fails as a server that is down does.
+    fb::ConnectParams p;
+    p.host = "127.0.0.1/1";
+    p.database = "/tmp/nada.fdb";
+    p.user = "SYSDBA";
+    p.password = "masterkey";
+    try {
+        fb::Attachment::connect(p);
+        QFAIL("attached to nothing");
+    } catch (const fb::Error &e) {
+        QVERIFY2(e.isConnectionLost(), qPrintable(e.message()));
+        const QString text = data::serverErrorText(e);
+        QVERIFY2(text.startsWith(data::faultText(data::ServerFault::ConnectionLost) + "\n" + e.message()),
+                 qPrintable(text));
+    }
 }
 
 void TstDataset::keyDrawsHaveGapsAfterCancel()

@@ -4,6 +4,7 @@
 #include "DemoDatabase.h"
 #include "app/ConfigIni.h"
 #include "app/InstallationData.h"
+#include "data/TableDataset.h"
 #include "rules/PickLists.h"
 #include "rules/UFuncoes.h"
 
@@ -31,6 +32,10 @@ private slots:
     void presidentSequenceNumbersThreeTables();
     void storedTextsComeFromThePickLists_data();
     void storedTextsComeFromThePickLists();
+    void upperCaseWhereTheScreensForceIt_data();
+    void upperCaseWhereTheScreensForceIt();
+    void presidentFoundByTheRegisterSearch();
+    void calendarRowFilledIn();
     void documentsAndTelephonesInStoredForm_data();
     void documentsAndTelephonesInStoredForm();
     void gradeCatalogueHoldsTheGradeList();
@@ -288,6 +293,76 @@ void TestDemoDatabase::storedTextsComeFromThePickLists()
     QVERIFY(!values.isEmpty());
     for (const QString &v : values)
         QVERIFY2(allowed.contains(v), qPrintable(QStringLiteral("\"%1\" is not in its list").arg(v)));
+}
+
+void TestDemoDatabase::upperCaseWhereTheScreensForceIt_data()
+{
+    // A register's search upper-cases what is typed and compares case-sensitively, so a text
+    // the screen would have stored in capitals must be stored so.
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    const QList<std::pair<const char *, const char *>> forced{
+        {"PRESIDENTE", "NOME_PRESIDENTE"}, // not forced, but searched in capitals
+        {"PRESIDENTE", "RESP_TRANSPORTE"},
+        {"ESCOLA", "ESCOLA"},
+        {"ESCOLA", "ENDERECO"},
+        {"ESCOLA", "RESPONSAVEL"},
+        {"TURMAS", "TURMA"},
+        {"TURNO", "TURNO"},
+        {"SERIE", "SERIE"},
+        {"PATRIMONIO", "DESCRICAO"},
+        {"PATRIMONIO", "SETOR"},
+        {"PATRIMONIO", "ESTADO"},
+        {"ACESSO", "NOME"},
+        {"ACESSO", "USUARIO"},
+        {"FUNCIONARIO", "NOME"},
+        {"FUNCIONARIO", "ENDERECO"},
+        {"FUNCIONARIO", "BAIRRO"},
+        {"FUNCIONARIO", "CIDADE"},
+        {"FUNCIONARIO", "FUNCAO"},
+        {"FUNCIONARIO", "NATURALIDADE"},
+        {"FUNCIONARIO", "MAE"},
+        {"FUNCIONARIO", "PAI"},
+        {"VAGAS", "ESCOLA"},
+        {"ENCAMINHAMENTO", "NOME_ALUNO"},
+        {"ALUNOS_GERAL", "NOME"},
+        {"C_TRANSPORTE", "NOME_ALUNO"},
+    };
+    for (const auto &[table, column] : forced)
+        QTest::addRow("%s.%s", table, column) << table << column;
+}
+
+void TestDemoDatabase::upperCaseWhereTheScreensForceIt()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    const QStringList mixed = queryTexts(
+        *att_, QStringLiteral("select first 3 %1 from %2 where %1 <> upper(%1)").arg(column, table));
+    QVERIFY2(mixed.isEmpty(), qPrintable(mixed.join(" | ")));
+    QVERIFY(queryRows(*att_, QStringLiteral("select count(%1) from %2").arg(column, table))[0][0].toInt() >
+            0);
+}
+
+void TestDemoDatabase::presidentFoundByTheRegisterSearch()
+{
+    // The president register's search: its text in capitals, "NOME_PRESIDENTE like '...%'".
+    data::TableDataset ds("cdspresidente", "PRESIDENTE", "select * from PRESIDENTE");
+    ds.setConnection(att_.get());
+    ds.setFiltered(true);
+    ds.open();
+    const QString name = ds.asString("NOME_PRESIDENTE");
+    QVERIFY(!name.isEmpty());
+    ds.setFilter("NOME_PRESIDENTE like '" + name.left(5).toUpper() + "%'");
+    QCOMPARE(ds.recordCount(), 1);
+}
+
+void TestDemoDatabase::calendarRowFilledIn()
+{
+    const auto rows = queryRows(*att_, "select ID, DATA_I_E_I, DATA_F_CAD_GERAL from CAD_ESCOLAR_CRON");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0][0].toInt(), 1);
+    QCOMPARE(rows[0][1].toDate(), QDate(2026, 10, 5));
+    QCOMPARE(rows[0][2].toDate(), QDate(2026, 12, 18));
 }
 
 void TestDemoDatabase::documentsAndTelephonesInStoredForm_data()

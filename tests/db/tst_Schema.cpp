@@ -19,6 +19,7 @@ private slots:
     void generatorsDrawIncreasingValues_data();
     void generatorsDrawIncreasingValues();
     void noOtherGenerators();
+    void calendarRowComesWithTheDatabase();
 
 private:
     std::unique_ptr<TestDatabase> db_;
@@ -283,6 +284,15 @@ void TestSchema::noOtherGenerators()
     QCOMPARE(queryTexts(db_->attachment(), "select trim(rdb$procedure_name) from rdb$procedures "
                                            "where coalesce(rdb$system_flag, 0) = 0 order by 1"),
              expected);
+}
+
+void TestSchema::calendarRowComesWithTheDatabase()
+{
+    // The calendar screen only edits: a database built from the script has its one row.
+    const auto rows = queryRows(db_->attachment(), "select ID, DATA_I_E_I from CAD_ESCOLAR_CRON");
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0][0].toInt(), 1);
+    QVERIFY(rows[0][1].isNull());
 }
 
 QObject *makeTestSchema()

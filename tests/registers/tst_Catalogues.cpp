@@ -170,7 +170,7 @@ void TstCatalogues::assetSearchReadsTheNumberAsText()
 void TstCatalogues::calendarEditsTheOneRow()
 {
     RegistersFixture f;
-    f.exec(QStringLiteral("insert into CAD_ESCOLAR_CRON (ID, DATA_I_E_I) values (1, '2024-01-10')"));
+    f.exec(QStringLiteral("update CAD_ESCOLAR_CRON set DATA_I_E_I = '2024-01-10' where ID = 1"));
     TFormCadastroCronogramaEscolar s(*f.dm);
     s.show();
     QCOMPARE(btn(&s, "bntgravar")->text(), QStringLiteral("Gravar"));
@@ -206,7 +206,7 @@ void TstCatalogues::calendarEditsTheOneRow()
 void TstCatalogues::calendarWithoutItsRowCannotSave()
 {
     RegistersFixture f;
-    f.exec(QStringLiteral("delete from CAD_ESCOLAR_CRON"));
+    f.exec(QStringLiteral("delete from CAD_ESCOLAR_CRON")); // the database comes with the row
     TFormCadastroCronogramaEscolar s(*f.dm);
     s.show();
     // With no row there is nothing to edit: no keyless row that could never be saved.

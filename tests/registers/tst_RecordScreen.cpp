@@ -193,8 +193,7 @@ void TstRecordScreen::members()
     QFETCH(QString, variants);
     const QStringList v = variants.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     RegistersFixture f;
-    // Rows so that "Alterar" has one to work on.
-    f.exec(QStringLiteral("insert into CAD_ESCOLAR_CRON (ID) values (1)"));
+    // Rows so that "Alterar" has one to work on (the calendar's comes with the database).
     f.exec(QStringLiteral("insert into ACESSO values (1, 'ANA', 'ANA', 'S', 10)"));
     f.dm->CDSlogin->setParam(QStringLiteral("nome"), fb::Value(QStringLiteral("ANA")));
     f.dm->CDSlogin->setParam(QStringLiteral("senha"), fb::Value(QStringLiteral("S")));

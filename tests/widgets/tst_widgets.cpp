@@ -2,6 +2,7 @@
 // writing on leaving, the grid kept in step with the cursor, and the two window behaviours.
 #include "TestDatabase.h"
 #include "app/TDM.h"
+#include "rules/UFuncoes.h"
 #include "seams/Messages.h"
 #include "seams/Shell.h"
 #include "widgets/DBComboBox.h"
@@ -56,6 +57,9 @@ private slots:
     void bindingToAMissingFieldThrows();
     void browsingLeavesTheRowAlone();
     void upperCaseAndColumnLength();
+    void typedTextReachesTheRowBeforeAnyPost_data();
+    void typedTextReachesTheRowBeforeAnyPost();
+    void cleanUpOnLeavingReachesTheRow();
     void maskedFieldsStoreTheirTypes_data();
     void maskedFieldsStoreTheirTypes();
     void unreadableDateIsRefusedAndKept();
@@ -185,6 +189,77 @@ void TstWidgets::upperCaseAndColumnLength()
     QVERIFY2(turma.text().startsWith(QStringLiteral("TURMA ÇÃO XX")), qPrintable(turma.text()));
     turma.setText(QStringLiteral("colado"));
     QCOMPARE(turma.text(), QStringLiteral("COLADO")); // pasted text too
+}
+
+void TstWidgets::typedTextReachesTheRowBeforeAnyPost_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("cursor move") << "next";
+    QTest::newRow("filter") << "filter";
+    QTest::newRow("sort") << "sort";
+    QTest::newRow("apply") << "apply";
+}
+
+void TstWidgets::typedTextReachesTheRowBeforeAnyPost()
+{
+    QFETCH(QString, action);
+    Fixture f;
+    f.exec(QStringLiteral("insert into ESCOLA (ID_ESCOLA, ESCOLA) values (1, 'ESCOLA A')"));
+    f.exec(QStringLiteral("insert into ESCOLA (ID_ESCOLA, ESCOLA) values (2, 'ESCOLA B')"));
+    data::TableDataset *ds = f.dm->cds_escola;
+    ds->open();
+    widgets::DataLink link(ds, QStringLiteral("dsescola"));
+    DBEdit nome(&link, QStringLiteral("ESCOLA"));
+    ds->first();
+    ds->edit();
+    nome.selectAll();
+    QTest::keyClicks(&nome, QStringLiteral("ESCOLA C")); // still in the field: never left
+    if (action == QLatin1String("next")) {
+        ds->next();
+    } else if (action == QLatin1String("filter")) {
+        ds->setFilter(QStringLiteral("ESCOLA like 'ESCOLA%'"));
+        ds->setFiltered(true);
+    } else if (action == QLatin1String("sort")) {
+        ds->setIndexFieldNames(QStringLiteral("ID_ESCOLA"));
+    } else {
+        const auto r = ds->applyUpdates(0);
+        QVERIFY2(r.ok(), qPrintable(r.reasons.join('\n')));
+        QCOMPARE(f.db.attachment().executeOnce(QStringLiteral(
+                     "update ESCOLA set EMAIL = 'x' where ID_ESCOLA = 1 and ESCOLA = 'ESCOLA C'")),
+                 1);
+    }
+    QCOMPARE(ds->state(), data::TableDataset::State::Browse);
+    QVERIFY(ds->locate(QStringLiteral("ID_ESCOLA"), {1}));
+    QCOMPARE(ds->asString(QStringLiteral("ESCOLA")), QStringLiteral("ESCOLA C"));
+    QCOMPARE(nome.text(), QStringLiteral("ESCOLA C"));
+}
+
+void TstWidgets::cleanUpOnLeavingReachesTheRow()
+{
+    Fixture f;
+    f.exec(QStringLiteral("insert into FUNCIONARIO (ID, NOME) values (1, ?)"),
+           {QStringLiteral("  JOSÉ CONCEIÇÃO ")});
+    data::TableDataset *ds = f.dm->cds_funcionario;
+    ds->open();
+    widgets::DataLink link(ds, QStringLiteral("dsfuncionario"));
+    DBEdit nome(&link, QStringLiteral("NOME"));
+    nome.setUpperCase(true);
+    rules::instalaLimpezaAoSair(&nome);
+    // Browsing: the field is read-only and leaving it changes nothing.
+    leave(&nome);
+    QCOMPARE(nome.text(), QStringLiteral("  JOSÉ CONCEIÇÃO "));
+    QCOMPARE(ds->changeCount(), 0);
+    // Editing, the clerk passes through the field without typing: the cleaned text is stored.
+    ds->edit();
+    leave(&nome);
+    QCOMPARE(nome.text(), QStringLiteral("JOSE CONCEICAO"));
+    QCOMPARE(ds->asString(QStringLiteral("NOME")), QStringLiteral("JOSE CONCEICAO"));
+    ds->post();
+    QCOMPARE(ds->changeCount(), 1);
+    QVERIFY(ds->applyUpdates(0).ok());
+    QCOMPARE(f.db.attachment().executeOnce(
+                 QStringLiteral("update FUNCIONARIO set CIDADE = 'X' where NOME = 'JOSE CONCEICAO'")),
+             1);
 }
 
 void TstWidgets::maskedFieldsStoreTheirTypes_data()

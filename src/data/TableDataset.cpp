@@ -135,8 +135,15 @@ void TableDataset::setDisplayLabel(const QString &field, const QString &label)
         fields_[size_t(i)].displayLabel = label;
 }
 
+void TableDataset::setCaption(const QString &field, const QString &caption)
+{
+    captions_.insert(field.toUpper(), caption);
+}
+
 QString TableDataset::caption(const QString &field) const
 {
+    if (const QString c = captions_.value(field.toUpper()); !c.isEmpty())
+        return c;
     const QString label = labels_.value(field.toUpper());
     return label.isEmpty() ? field.toUpper() : label;
 }

@@ -50,8 +50,10 @@ public:
     void setKeyField(const QString &field) { keyField_ = field.toUpper(); }
     const QString &keyField() const { return keyField_; }
     void setDisplayLabel(const QString &field, const QString &label);
-    // How messages name a field: its display label (the caption on the screen), else its name.
+    // How messages name a field: the caption the screen shows beside it, else its display label,
+    // else its name.
     QString caption(const QString &field) const;
+    void setCaption(const QString &field, const QString &caption);
     void setEditMask(const QString &field, const QString &mask);
 
     // Nested detail: this dataset shows the rows whose `detailField` equals the master's
@@ -191,7 +193,7 @@ private:
     int lockTimeout_ = 10;
     State state_ = State::Inactive;
     std::vector<FieldDef> fields_;
-    QHash<QString, QString> labels_, masks_;
+    QHash<QString, QString> labels_, masks_, captions_;
     std::unique_ptr<RowArena> arena_; // memory of the loaded rows
     std::deque<Rec> store_;           // stable addresses
     std::vector<Rec *> ordered_;      // live rows in sort order (deleted excluded)

@@ -79,6 +79,12 @@ widgets::DataControl *RecordController::dataControl(const QString &objectName) c
     return link_->control(objectName);
 }
 
+void RecordController::setCaption(QWidget *control, const QString &caption)
+{
+    if (auto *bound = dynamic_cast<widgets::DataControl *>(control); bound && !caption.trimmed().isEmpty())
+        ds_->setCaption(bound->fieldName(), caption.trimmed());
+}
+
 void RecordController::addEditable(QObject *o)
 {
     editable_ << o;

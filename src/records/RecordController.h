@@ -71,6 +71,8 @@ public:
     // The logged-in user's level (NIVEL of the current login; 0 when nobody is logged in).
     int nivelUsuario() const;
 
+    // The caption the screen shows beside a bound control: messages name its field by it.
+    void setCaption(QWidget *control, const QString &caption);
     // Widgets (or actions) enabled only in the editing state, or only in the browse state.
     void addEditable(QObject *widgetOrAction);
     void addBrowseOnly(QObject *widgetOrAction);

@@ -148,6 +148,7 @@ QWidget *TFormCadastroVagas::montaCadastro()
     auto rotulo = [&](const QString &texto, QWidget *w, int col = 0, int span = 2) {
         auto *l = new QLabel(texto, pagina);
         l->setBuddy(w);
+        c_->setCaption(w, texto);
         grade->addWidget(l, linha, col, 1, span);
         grade->addWidget(w, linha + 1, col, 1, span);
     };
@@ -191,11 +192,13 @@ QWidget *TFormCadastroVagas::montaCadastro()
     auto *vl = new QGridLayout(verde);
     vl->addWidget(new QLabel(QStringLiteral("VAGAS"), verde), 0, 0);
     vl->addWidget(new QLabel(QStringLiteral("QUANTITATIVO"), verde), 0, 1);
-    vl->addWidget(records::makeField(*c_, QStringLiteral("dbvagas"), QStringLiteral("QTD_VAGAS"), Field::Integer, verde),
-                  1, 0);
-    vl->addWidget(
-        records::makeField(*c_, QStringLiteral("dbquantitativo"), QStringLiteral("Q_MAT_1"), Field::Integer, verde), 1,
-        1);
+    QWidget *vagas = records::makeField(*c_, QStringLiteral("dbvagas"), QStringLiteral("QTD_VAGAS"), Field::Integer, verde);
+    QWidget *quantitativo =
+        records::makeField(*c_, QStringLiteral("dbquantitativo"), QStringLiteral("Q_MAT_1"), Field::Integer, verde);
+    c_->setCaption(vagas, QStringLiteral("VAGAS"));
+    c_->setCaption(quantitativo, QStringLiteral("QUANTITATIVO"));
+    vl->addWidget(vagas, 1, 0);
+    vl->addWidget(quantitativo, 1, 1);
     grade->addWidget(verde, linha, 0, 1, 2);
     ++linha;
     auto *buscaAvancada = new QPushButton(QStringLiteral("Busca Avancada"), pagina);

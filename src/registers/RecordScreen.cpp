@@ -122,6 +122,7 @@ void RecordScreen::placeField(const QString &caption, QWidget *w, int widthChars
 {
     auto *label = new QLabel(caption, fieldsArea_);
     label->setBuddy(w);
+    c_->setCaption(w, caption);
     if (widthChars > 0)
         w->setFixedWidth(w->fontMetrics().averageCharWidth() * widthChars + 16);
     fields_->addWidget(label, fieldRow_, fieldCol_);

@@ -176,6 +176,8 @@ private slots:
     void filterMatchingNothing();
     void saveRequiresSchool();
     void refusedSave();
+    void numberTooLargeNamesItsCaption_data();
+    void numberTooLargeNamesItsCaption();
     void apagarByLevel_data();
     void apagarByLevel();
     void deleteAnswers();
@@ -397,6 +399,8 @@ void TstVagas::refusedSave()
     QCOMPARE(f.messages.shown.size(), 1);
     QVERIFY(f.messages.texts()[0].startsWith(QStringLiteral("Registro não foi salvo\n")));
     QVERIFY(f.messages.texts()[0].contains(QStringLiteral("PK_VAGAS")));
+    // Said in Portuguese, naming the field by its caption on the screen.
+    QVERIFY2(f.messages.texts()[0].contains(QStringLiteral("mesmo valor em CODIGO")), qPrintable(f.messages.texts()[0]));
     QVERIFY(!f.messages.texts().contains(QStringLiteral("Registro salvo com sucesso!")));
     // Kept pending, still editing, and the window cannot be left; the totals are those of the
     // rows the grid shows, the pending one included.
@@ -412,6 +416,39 @@ void TstVagas::refusedSave()
     QCOMPARE(label(&screen, "lbqtdv"), QStringLiteral("5"));
     click(&screen, "bntfechar");
     QVERIFY(!screen.isVisible());
+}
+
+void TstVagas::numberTooLargeNamesItsCaption_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("legenda");
+    QTest::newRow("places") << "dbvagas" << "VAGAS";
+    QTest::newRow("registered") << "dbquantitativo" << "QUANTITATIVO";
+}
+
+void TstVagas::numberTooLargeNamesItsCaption()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, legenda);
+    Fixture f;
+    f.vagas();
+    f.login(10);
+    TFormCadastroVagas screen(*f.dm);
+    screen.show();
+    click(&screen, "bnteditar");
+    auto *edit = child<QLineEdit>(&screen, qPrintable(campo));
+    edit->clear();
+    QTest::keyClicks(edit, "99999999999");
+    click(&screen, "bntgravar");
+    QCOMPARE(f.messages.shown.size(), 1);
+    const QString texto = f.messages.texts().first();
+    // The clerk's sentence first, naming the caption; the technical text only after it.
+    const QString frase = texto.section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(frase.startsWith(QStringLiteral("O número informado em ") + legenda), qPrintable(texto));
+    QVERIFY(!frase.contains(QStringLiteral("Q_MAT_1")) && !frase.contains(QStringLiteral("QTD_VAGAS")));
+    // Still editing: the clerk corrects the number.
+    QVERIFY(child<QPushButton>(&screen, "bntgravar")->isEnabled());
+    QCOMPARE(f.servidor("select count(*) from VAGAS where QTD_VAGAS > 1000 or Q_MAT_1 > 1000"), 0);
 }
 
 void TstVagas::apagarByLevel_data()

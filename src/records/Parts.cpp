@@ -7,6 +7,7 @@
 #include "widgets/DBMemo.h"
 #include "widgets/DBText.h"
 #include "widgets/EditMask.h"
+#include "widgets/UpperCaseValidator.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -16,16 +17,6 @@
 
 namespace records {
 namespace {
-
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 QStyle::StandardPixmap iconOf(Button b)
 {
@@ -132,7 +123,7 @@ QPushButton *ButtonBar::button(Button b) const
 SearchBox::SearchBox(RecordController &controller, QWidget *parent) : QLineEdit(parent), c_(controller)
 {
     setObjectName(QStringLiteral("Editbusca"));
-    setValidator(new UpperCaseValidator(this));
+    setValidator(new widgets::UpperCaseValidator(this));
     c_.setSearchBox(this);
     connect(this, &QLineEdit::textChanged, this, &SearchBox::changed);
 }

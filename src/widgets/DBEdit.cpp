@@ -2,23 +2,13 @@
 
 #include "data/DatasetModel.h"
 #include "rules/UFuncoes.h"
+#include "widgets/UpperCaseValidator.h"
 
 #include <QRegularExpressionValidator>
 #include <QValidator>
 
 namespace widgets {
 namespace {
-
-// Turns what is typed or pasted to upper case, as the registers store their texts.
-class UpperCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 // "HH:mm:ss" with blanks in unfilled places, as a masked time field shows it.
 fb::Value readTime(const QString &text, const QString &shown)

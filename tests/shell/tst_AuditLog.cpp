@@ -2,6 +2,8 @@
 // address it keeps, refusals reported instead of a false success, the restricted delete, and the
 // buttons and search box that do nothing.
 #include "ShellFixture.h"
+
+#include <QLabel>
 #include "registers/TFormCadastroLogs.h"
 #include "data/TableDataset.h"
 
@@ -42,6 +44,7 @@ private slots:
     void restrictedDelete();
     void alterarAndSearchDoNothing();
     void failingKeyDrawIsReported();
+    void fieldsStandApartAndWhole();
 
 private:
     std::unique_ptr<ShellFixture> fx;
@@ -63,6 +66,36 @@ void TstAuditLog::init()
     fx->clock.set(QDateTime(QDate(2024, 3, 5), QTime(14, 30, 15)));
     fx->db.attachment().executeOnce("delete from LOGS");
     DM->cds_logs->close();
+}
+
+void TstAuditLog::fieldsStandApartAndWhole()
+{
+    // Each field and its caption inside the window, whole, and clear of the others.
+    TFormCadastroLogs tela(*DM);
+    tela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tela));
+    QList<QRect> caixas;
+    QStringList nomes;
+    for (const char *campo : {"dbid", "dbusuario", "dbdata", "dbhora", "dbip"}) {
+        auto *w = tela.findChild<QWidget *>(campo);
+        QVERIFY2(w, campo);
+        QLabel *legenda = nullptr;
+        for (QLabel *l : tela.findChildren<QLabel *>())
+            if (l->buddy() == w)
+                legenda = l;
+        QVERIFY2(legenda, campo);
+        for (QWidget *parte : {w, static_cast<QWidget *>(legenda)}) {
+            const QRect r(parte->mapTo(&tela, QPoint(0, 0)), parte->size());
+            QVERIFY2(tela.rect().contains(r), campo);
+            caixas << r;
+            nomes << QString::fromLatin1(campo);
+        }
+        QVERIFY2(legenda->width() >= legenda->sizeHint().width(), qPrintable(legenda->text()));
+    }
+    for (int i = 0; i < caixas.size(); ++i)
+        for (int j = i + 1; j < caixas.size(); ++j)
+            QVERIFY2(!caixas[i].adjusted(-2, -1, 2, 1).intersects(caixas[j]) || nomes[i] == nomes[j],
+                     qPrintable(nomes[i] + QStringLiteral(" / ") + nomes[j]));
 }
 
 void TstAuditLog::cleanupTestCase()

@@ -631,10 +631,11 @@ void TstReportDocuments::previewFromARegisterRunningModally()
         pageAfterNext = preview->currentPage();
         clickThroughWindow(preview->findChild<QToolButton *>(QStringLiteral("bntSalvar")));
         clickThroughWindow(preview->findChild<QToolButton *>(QStringLiteral("bntFechar")));
-        // Whatever was not taken, the preview must go so the register's click returns.
-        if (preview->isVisible()) {
+        // Whatever was not taken, the preview must go so the register's click returns. A preview
+        // that took the click may already be destroyed.
+        if (seen && seen->isVisible()) {
             failures << QStringLiteral("the preview took no click on \"Fechar\"");
-            preview->close();
+            seen->close();
         }
     };
 

@@ -187,6 +187,8 @@ private slots:
     void birthDateLabels_data();
     void birthDateLabels();
     void rowWithoutBirthDate();
+    void cpfOnExit_data();
+    void cpfOnExit();
     void vacancyCorrectionStored();
     void vacancyCorrectionRefused();
     void deleteLeavesVacancies();
@@ -577,6 +579,47 @@ void TstEncaminhamento::rowWithoutBirthDate()
     auto *nome = child<QLabel>(&screen, "lb_nome");
     const bool before = nome->isVisible();
     QTRY_VERIFY_WITH_TIMEOUT(nome->isVisible() != before, 1000);
+}
+
+void TstEncaminhamento::cpfOnExit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("valid") << "12345678909" << false << QStringList{} << "123.456.789-09";
+    QTest::newRow("eleven digits, wrong check") << "12345678900" << false
+                                                << QStringList{QString::fromUtf8("CPF INVÁLIDO")} << "123.456.789-00";
+    QTest::newRow("half typed") << "123456" << false << QStringList{} << "123.456.   -  ";
+    QTest::newRow("escape empties") << "12345678900" << true << QStringList{} << "   .   .   -  ";
+}
+
+void TstEncaminhamento::cpfOnExit()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, escape);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, kept);
+    Fixture f;
+    f.encaminhamento({1, QDate(2024, 2, 1), "A"});
+    TFormCadastroEncaminhamento screen(*f.dm);
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    click(&screen, "bnteditar");
+    auto *cpf = child<QLineEdit>(&screen, "dbcpf");
+    cpf->setFocus();
+    cpf->setCursorPosition(0);
+    QTest::keyClicks(cpf, typed);
+    if (escape)
+        QTest::keyClick(cpf, Qt::Key_Escape);
+    QVERIFY(screen.isVisible());
+    child<QWidget>(&screen, "dbbairro")->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(f.messages.texts(), messages);
+    QCOMPARE(rules::textoDoCampo(cpf), kept);
+    if (!messages.isEmpty())
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cpf));
 }
 
 // Types `value` into the quantity cell of the vacancy grid under the list and leaves the column

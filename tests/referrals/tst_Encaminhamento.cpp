@@ -467,7 +467,7 @@ void TstEncaminhamento::searchBoxes_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("aluno") << "EditAluno" << "MAR" << "NOME_ALUNO like 'MAR%'" << QStringList{"1", "3"};
+    QTest::newRow("aluno, typed in lower case") << "EditAluno" << "mar" << "NOME_ALUNO like 'MAR%'" << QStringList{"1", "3"};
     QTest::newRow("aluno, % inside") << "EditAluno" << "%SILVA" << "NOME_ALUNO like '%SILVA%'"
                                      << QStringList{"1", "2"};
     QTest::newRow("telephone, area code and start") << "EditTelefone" << "2799" << "CONTATO_1 like '(27)99%'"

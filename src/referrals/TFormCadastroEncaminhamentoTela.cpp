@@ -92,7 +92,7 @@ QWidget *TFormCadastroEncaminhamento::montaCabecalho()
     titulo->setFont(f);
     l->addWidget(titulo, 1);
 
-    // The purple box: the rows the filter lets through and, in a waiting queue, the row's place.
+    // The purple box: the rows the filter lets through.
     auto *caixa = new QWidget(faixa);
     caixa->setObjectName(QStringLiteral("PanelTotal"));
     caixa->setAutoFillBackground(true);
@@ -106,11 +106,16 @@ QWidget *TFormCadastroEncaminhamento::montaCabecalho()
     total_ = new QLabel(caixa);
     total_->setObjectName(QStringLiteral("lbtotal"));
     total_->setFont(f);
-    posicao_ = new QLabel(caixa);
-    posicao_->setObjectName(QStringLiteral("lbposicao"));
     cl->addWidget(rotulo);
     cl->addWidget(total_);
-    cl->addWidget(posicao_);
+    // Beside the count, the current row's place while the list holds a waiting queue.
+    posicao_ = new QLabel(faixa);
+    posicao_->setObjectName(QStringLiteral("lbposicao"));
+    QFont fp = posicao_->font();
+    fp.setBold(true);
+    fp.setPointSize(fp.pointSize() + 2);
+    posicao_->setFont(fp);
+    l->addWidget(posicao_);
     l->addWidget(caixa);
     return faixa;
 }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -199,6 +200,7 @@ private slots:
     void apenasNumeros_data();
     void apenasNumeros();
     void navigation();
+    void artifacts();
 };
 
 void TstEncaminhamento::openingShowsTheYearAndFiltroShowsAll()
@@ -862,6 +864,35 @@ void TstEncaminhamento::navigation()
     QCOMPARE(d->abertura, app::Abertura::Modal);
     app::Navigation::abrir(QStringLiteral("TFormCadastroEncaminhamento"), nullptr);
     QCOMPARE(shown, QStringList{"TFormCadastroEncaminhamento"});
+}
+
+// Pictures to look at: set MIRABELTA_SHOTS to a folder.
+void TstEncaminhamento::artifacts()
+{
+    const QString dir = qEnvironmentVariable("MIRABELTA_SHOTS");
+    if (dir.isEmpty())
+        QSKIP("MIRABELTA_SHOTS not set");
+    Fixture f;
+    f.vagas();
+    seams::FixedClock clock(QDate(2024, 6, 1));
+    const QStringList estados{"AGUARDANDO", "ENCAMINHADO", "", "URGENTE"};
+    for (int i = 1; i <= 30; ++i)
+        f.encaminhamento({i, QDate(2024, 1 + i % 12, 1 + i % 27), QStringLiteral("ALUNO NUMERO %1").arg(i),
+                          QDate(2018 + i % 5, 1 + i % 12, 5), kArco, kMaternal, i % 2 ? "MATUTINO" : "VESPERTINO",
+                          estados[i % 4], QStringLiteral("(27)9%1-1234").arg(1000 + i)});
+    TFormCadastroEncaminhamento screen(*f.dm);
+    screen.show();
+    clickRow(&screen, 5);
+    QVERIFY(screen.grab().save(dir + QStringLiteral("/encaminhamento.png")));
+    click(&screen, "bntfilaespera");
+    child<QTabWidget>(&screen, "PageControl1")->setCurrentIndex(1);
+    QApplication::processEvents();
+    QVERIFY(screen.grab().save(dir + QStringLiteral("/encaminhamento-fila.png")));
+    child<QTabWidget>(&screen, "PageControl1")->setCurrentIndex(2);
+    QVERIFY(screen.grab().save(dir + QStringLiteral("/encaminhamento-vagas.png")));
+    TFormWhats whats([] { return QStringLiteral("(27)91005-1234"); });
+    whats.show();
+    QVERIFY(whats.grab().save(dir + QStringLiteral("/whats.png")));
 }
 
 QTEST_MAIN(TstEncaminhamento)

@@ -10,6 +10,7 @@
 #include "shell/TFormTelaRH.h"
 #include "shell/TFormTelaVidaEscolar.h"
 #include "shell/TFrm_login.h"
+#include "referrals/TFormCadastroEncaminhamento.h"
 #include "referrals/TFormCadastroVagas.h"
 #include "referrals/TFormCadastroVagasPesquisa.h"
 #include "registers/Screens.h"
@@ -85,7 +86,7 @@ QList<Destino> montarTabela()
         {"TRelDocMatricula", Previa, {}, {}, [](QWidget *origem) { reports::abrirRelDocMatricula(origem); }},
         // Referrals and vacancies.
         {"TFormCadastroVagas", Modal, {}, tela<TFormCadastroVagas>(), {}},
-        {"TFormCadastroEncaminhamento", Modal, {}, ausente(), {}},
+        {"TFormCadastroEncaminhamento", Modal, {}, tela<TFormCadastroEncaminhamento>(), {}},
         {"TFormPesquisaEncaminhamentoAvancada", Reutilizada, encaminhamento, ausente(), {}},
         {"TFormCadastroVagasPesquisa", Modal, {}, tela<TFormCadastroVagasPesquisa>(), {}},
         // Staff.

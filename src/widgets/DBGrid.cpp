@@ -3,6 +3,7 @@
 #include "widgets/Guarded.h"
 
 #include <QFont>
+#include <algorithm>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
@@ -38,6 +39,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || !dataset() || !dataset()->isActive())
         return {};
     switch (role) {
+    case Qt::EditRole:
+        if (!editable_)
+            return {};
+        [[fallthrough]];
     case Qt::DisplayRole: {
         QVariant v = DatasetModel::data(index, role);
         const auto it = masked_.constFind(fieldNameOf(index.column()));
@@ -70,6 +75,35 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     }
 }
 
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = DatasetModel::flags(index);
+    if (editable_ && index.isValid())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!editable_ || role != Qt::EditRole || !index.isValid() || !dataset() || !dataset()->isActive())
+        return false;
+    const QString field = fieldNameOf(index.column());
+    if (field.isEmpty())
+        return false;
+    data::TableDataset *ds = dataset();
+    // A bad value is shown in the general error box; the cell keeps what the row holds.
+    const bool ok = guarded(qobject_cast<QWidget *>(QObject::parent()), [&] {
+        if (ds->recNo() != index.row())
+            ds->moveTo(index.row());
+        if (!ds->isEditing())
+            ds->edit();
+        ds->setValue(field, fb::Value(value.toString()));
+    });
+    if (ok)
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    return ok;
+}
+
 DBGrid::DBGrid(data::TableDataset *dataset, QWidget *parent)
     : QTableView(parent), ds_(dataset), model_(new GridModel(dataset, this))
 {
@@ -94,7 +128,41 @@ DBGrid::DBGrid(data::TableDataset *dataset, QWidget *parent)
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { selectionMoved(current); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (current.isValid())
+                    lastColumn_ = current.column();
+                if (previous.isValid() && current.isValid() && current.row() == previous.row() &&
+                    current.column() != previous.column())
+                    emit columnLeft(previous.column());
+            });
     followCursor(ds_->isActive() ? ds_->recNo() : -1);
+}
+
+void DBGrid::setEditable(bool on)
+{
+    model_->setEditable(on);
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!model_->editable() || !index.isValid() || !(editTriggers() & trigger) || !ds_->isActive() ||
+        ds_->isEditing())
+        return QTableView::edit(index, trigger, event);
+    const int row = index.row();
+    const int column = index.column();
+    lastColumn_ = column;
+    const bool ok = guarded(this, [this, row] {
+        if (ds_->recNo() != row)
+            ds_->moveTo(row);
+        ds_->edit();
+    });
+    if (!ok)
+        return false;
+    return QTableView::edit(model_->index(row, column), trigger, event);
 }
 
 void DBGrid::setColumns(const QList<data::DatasetModel::ColumnSpec> &columns)
@@ -123,7 +191,8 @@ void DBGrid::followCursor(int row)
     if (row < 0 || row >= model_->rowCount()) {
         selectionModel()->clear();
     } else {
-        const QModelIndex idx = model_->index(row, std::max(0, currentIndex().column()));
+        const int column = currentIndex().isValid() ? currentIndex().column() : lastColumn_;
+        const QModelIndex idx = model_->index(row, std::clamp(column, 0, std::max(0, model_->columnCount() - 1)));
         selectionModel()->setCurrentIndex(idx,
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(idx);

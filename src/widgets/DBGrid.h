@@ -28,13 +28,19 @@ public:
     // Every character of the column's values shown as `c` (passwords).
     void setMaskedColumn(const QString &field, QChar c);
     void setColumnAlignment(const QString &field, Qt::Alignment alignment);
+    // Cells typed in place: a typed value goes into the current row, which enters edit state.
+    void setEditable(bool on) { editable_ = on; }
+    bool editable() const { return editable_; }
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
     QString fieldNameOf(int column) const;
     RowPainter painter_;
     QHash<QString, QChar> masked_;
     QHash<QString, Qt::Alignment> align_;
+    bool editable_ = false;
 };
 
 class DBGrid : public QTableView {
@@ -47,12 +53,21 @@ public:
     void setRowPainter(GridModel::RowPainter painter) { model_->setRowPainter(std::move(painter)); }
     void setMaskedColumn(const QString &field, QChar c) { model_->setMaskedColumn(field, c); }
     void setColumnAlignment(const QString &field, Qt::Alignment a) { model_->setColumnAlignment(field, a); }
+    // Cells typed in place (a double click, F2 or typing starts the cell's editor).
+    void setEditable(bool on);
     GridModel *gridModel() const { return model_; }
     data::TableDataset *dataset() const { return ds_; }
 
 signals:
     // The user picked a row (click or keys) and the dataset's cursor followed it.
     void rowClicked(int visibleRow);
+    // The current cell moved to another column of the same row (the column `column` was left).
+    void columnLeft(int column);
+
+protected:
+    // A cell of an editable grid puts its row in edit state before the editor opens, so the
+    // grid is rebuilt before, not while, the cell is typed.
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
     void followCursor(int row);
@@ -62,6 +77,7 @@ private:
     GridModel *model_;
     bool syncing_ = false;
     bool fitted_ = false;
+    int lastColumn_ = 0; // the current column, kept across the model's rebuilds
 };
 
 } // namespace widgets

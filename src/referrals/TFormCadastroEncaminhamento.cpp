@@ -260,6 +260,15 @@ void TFormCadastroEncaminhamento::bntpesquisarClick()
     // The quick referral search opens here once it is in the program.
 }
 
+std::function<void(QWidget *, const QString &)> TFormCadastroEncaminhamento::abrirDocumento;
+
+QStringList TFormCadastroEncaminhamento::documentos()
+{
+    return {QStringLiteral("Declaracao Sem vaga"), QStringLiteral("Lista de Espera"),
+            QStringLiteral("Comprovante de Cadastro"), QStringLiteral("Encaminhamento Completo"),
+            QStringLiteral("Ficha de Encaminhamento")};
+}
+
 void TFormCadastroEncaminhamento::pesquisasAvancadasClick()
 {
     // The advanced referral search opens here once it is in the program.

@@ -4,6 +4,9 @@
 // hand), the bottom searches, the waiting queue and the age and grade-for-age labels.
 #include "records/RecordWindow.h"
 
+#include <QStringList>
+#include <functional>
+
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -43,6 +46,12 @@ public:
     void bntwhatsClick();
     void bntdataClick();
     void pesquisasAvancadasClick();
+
+    // The documents of the "Relatorios" menu, by name ("Declaracao Sem vaga", ...), over the
+    // current row. Start-up connects it once the documents are in the program; until then the
+    // menu's document entries are shown disabled.
+    static std::function<void(QWidget *tela, const QString &documento)> abrirDocumento;
+    static QStringList documentos();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -148,11 +148,25 @@ void TFormCadastroEncaminhamento::montaMenus()
     menus->setObjectName(QStringLiteral("MainMenu1"));
     QMenu *relatorios = menus->addMenu(QStringLiteral("Relatorios"));
     relatorios->setObjectName(QStringLiteral("Relatorios1"));
-    // The five referral documents join this menu when they are in the program; the entry
-    // "Declaracao - Inativar - SUCEM" has no document and is left out.
+    // In the menu's order; "Declaracao - Inativar - SUCEM" has no action and is left out.
+    auto documento = [&](const QString &nome, const char *objeto) {
+        QAction *a = relatorios->addAction(nome);
+        a->setObjectName(QString::fromLatin1(objeto));
+        a->setEnabled(bool(abrirDocumento));
+        connect(a, &QAction::triggered, this, [this, nome] {
+            if (abrirDocumento)
+                widgets::guarded(this, [this, &nome] { abrirDocumento(this, nome); });
+        });
+    };
+    const QStringList nomes = documentos();
+    documento(nomes[0], "DeclaracaoSemvaga1");
+    documento(nomes[1], "ListadeEspera1");
+    documento(nomes[2], "ComprovantedeCadastro1");
+    documento(nomes[3], "EncaminhamentoCompleto1");
     QAction *avancadas = relatorios->addAction(QString::fromUtf8("Pesquisas Avançadas"));
     avancadas->setObjectName(QStringLiteral("PesquisasAvancadas1"));
     connect(avancadas, &QAction::triggered, this, &TFormCadastroEncaminhamento::pesquisasAvancadasClick);
+    documento(nomes[4], "FichadeEncaminhamento1");
     layout()->setMenuBar(menus);
 }
 

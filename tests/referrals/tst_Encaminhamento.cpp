@@ -19,6 +19,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -200,6 +201,7 @@ private slots:
     void apenasNumeros_data();
     void apenasNumeros();
     void navigation();
+    void documentMenu();
     void artifacts();
 };
 
@@ -864,6 +866,49 @@ void TstEncaminhamento::navigation()
     QCOMPARE(d->abertura, app::Abertura::Modal);
     app::Navigation::abrir(QStringLiteral("TFormCadastroEncaminhamento"), nullptr);
     QCOMPARE(shown, QStringList{"TFormCadastroEncaminhamento"});
+}
+
+void TstEncaminhamento::documentMenu()
+{
+    // "Relatorios" in the menu's order; the document entries work once the documents are
+    // connected, and each opens its document over the current row from this screen.
+    Fixture f;
+    f.encaminhamento({1, QDate(2024, 3, 1), "PRIMEIRO"});
+    const QStringList ordem{"Declaracao Sem vaga", "Lista de Espera", "Comprovante de Cadastro",
+                            "Encaminhamento Completo", "Pesquisas Avançadas", "Ficha de Encaminhamento"};
+    auto entradas = [](QWidget &tela) {
+        QList<QAction *> lista;
+        auto *menu = tela.findChild<QMenu *>(QStringLiteral("Relatorios1"));
+        if (menu)
+            lista = menu->actions();
+        return lista;
+    };
+    {
+        TFormCadastroEncaminhamento::abrirDocumento = nullptr;
+        TFormCadastroEncaminhamento screen(*f.dm);
+        QStringList textos;
+        for (QAction *a : entradas(screen)) {
+            textos << a->text();
+            QCOMPARE(a->isEnabled(), a->text() == QStringLiteral("Pesquisas Avançadas"));
+        }
+        QCOMPARE(textos, ordem);
+    }
+    QStringList abertos;
+    QWidget *origem = nullptr;
+    TFormCadastroEncaminhamento::abrirDocumento = [&](QWidget *tela, const QString &nome) {
+        abertos << nome;
+        origem = tela;
+    };
+    TFormCadastroEncaminhamento screen(*f.dm);
+    screen.show();
+    for (QAction *a : entradas(screen)) {
+        QVERIFY(a->isEnabled());
+        if (a->text() != QStringLiteral("Pesquisas Avançadas"))
+            a->trigger();
+    }
+    TFormCadastroEncaminhamento::abrirDocumento = nullptr;
+    QCOMPARE(abertos, TFormCadastroEncaminhamento::documentos());
+    QCOMPARE(origem, &screen);
 }
 
 // Pictures to look at: set MIRABELTA_SHOTS to a folder.

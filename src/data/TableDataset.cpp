@@ -822,10 +822,15 @@ void TableDataset::refilter(Rec *keep)
         }
     }
     if (linkOk) {
+        // The filter reads the rows in the order they lie in memory; the sort order jumps all over
+        // the cache, which on a large table costs several times the comparisons themselves.
+        if (useFilter)
+            for (Rec &r : store_)
+                r.passes = r.current.isValid() && filterExpr_->matches(r.current);
         for (Rec *r : ordered_) {
             if (linkField >= 0 && (r->current.isNull(linkField) || r->current.bytes(linkField) != linkBytes))
                 continue;
-            if (useFilter && !filterExpr_->matches(r->current))
+            if (useFilter && !r->passes)
                 continue;
             view_.push_back(r);
         }
@@ -877,6 +882,16 @@ void TableDataset::setFilter(const QString &text)
         return;
     }
     filterText_ = text;
+}
+
+void replaceFilter(TableDataset &dataset, const QString &text)
+{
+    if (dataset.filtered()) {
+        dataset.setFilter(text); // read first: an unreadable text leaves the old filter in force
+        return;
+    }
+    dataset.setFilter(text);
+    dataset.setFiltered(true);
 }
 
 void TableDataset::setFiltered(bool on)

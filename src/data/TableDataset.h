@@ -149,6 +149,7 @@ private:
         PackedRow original; // values as loaded, kept while modified or deleted
         RowStatus status = RowStatus::Unchanged;
         quint64 changeSeq = 0;
+        bool passes = false; // the filter's answer, while the visible rows are being rebuilt
     };
     struct Aggregate {
         QString name;
@@ -227,5 +228,9 @@ private:
 };
 
 const char *stateName(TableDataset::State s);
+
+// A search's filter: the new text replaces the old one and the filter is on, with the visible rows
+// rebuilt once (what turning the filter off, setting the text and turning it on again leaves).
+void replaceFilter(TableDataset &dataset, const QString &text);
 
 } // namespace data

@@ -404,9 +404,7 @@ void RecordController::filtroPorPrefixo(const QString &texto)
 {
     if (decl_.search.isEmpty())
         return;
-    ds_->setFiltered(false);
-    ds_->setFilter(decl_.search + data::quoted(texto + QLatin1Char('%')));
-    ds_->setFiltered(true);
+    data::replaceFilter(*ds_, decl_.search + data::quoted(texto + QLatin1Char('%')));
 }
 
 // ---------------------------------------------------------------------------------------------

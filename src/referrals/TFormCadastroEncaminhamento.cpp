@@ -306,9 +306,7 @@ void TFormCadastroEncaminhamento::pesquisa(const QString &filtro, bool vagas)
     widgets::guarded(this, [&] {
         data::TableDataset *ds = c_->dataset();
         ds->checkBrowseMode();
-        ds->setFiltered(false);
-        ds->setFilter(filtro);
-        ds->setFiltered(true);
+        data::replaceFilter(*ds, filtro);
         atualizaNome();
         if (vagas)
             montaVagasDoEncaminhamento();

@@ -17,6 +17,7 @@
 // Prints a Markdown table (measure | value | reference | ratio | target | met?), the machine, and
 // how much CPU other processes took meanwhile. The database file is dropped at the end. This is a
 // benchmark, not a test: it is not registered with CTest and nothing in it gates the build.
+#include "Measures.h"
 #include "ReferralRows.h"
 #include "data/TableDataset.h"
 #include "fb/Fb.h"
@@ -50,21 +51,6 @@
 namespace {
 
 using namespace bench;
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 QString listMs(const std::vector<double> &v)
 {
@@ -74,15 +60,6 @@ QString listMs(const std::vector<double> &v)
     return parts.join(QStringLiteral(" "));
 }
 
-void say(const QString &line)
-{
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-// --- /proc ------------------------------------------------------------------------------------
-
-// A "Key:   1234 kB" line of /proc/self/status, in bytes; -1 when absent.
 long long procStatusBytes(const char *key)
 {
     std::ifstream in("/proc/self/status");
@@ -253,14 +230,7 @@ double rawUpdates(fb::Attachment &att, const std::vector<RawRow> &rows, const QL
 
 // --- report ---------------------------------------------------------------------------------------
 
-struct Line {
-    QString measure, value, reference, ratio, target, met;
-};
-
-QString fmtMs(double ms) { return QStringLiteral("%1 ms").arg(ms, 0, 'f', ms < 10 ? 2 : 1); }
 QString fmtMiB(double bytes) { return QStringLiteral("%1 MiB").arg(bytes / (1024.0 * 1024.0), 0, 'f', 1); }
-QString fmtRatio(double r) { return QStringLiteral("%1\u00D7").arg(r, 0, 'f', 2); }
-QString yesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("**no**"); }
 
 struct Options {
     int rows = 100000;
@@ -611,10 +581,7 @@ int run(const Options &opt, const QString &path)
 
     // ---- report
     say(QString());
-    say(QStringLiteral("| measure | value | reference | ratio | target | met? |"));
-    say(QStringLiteral("|---|---|---|---|---|---|"));
-    for (const Line &l : table)
-        say(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |").arg(l.measure, l.value, l.reference, l.ratio, l.target, l.met));
+    printTable(table);
     say(QString());
     say(QStringLiteral("Each value is the median of %1 runs (the filters: %2 changes; QIBASE: %3 runs) on %4 rows.")
             .arg(opt.reps)

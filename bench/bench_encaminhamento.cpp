@@ -13,6 +13,7 @@
 //     dataset's own reload.
 // Prints a Markdown table (measure | value | reference | ratio | target | met?). A benchmark, not
 // a test: it is not registered with CTest.
+#include "Measures.h"
 #include "ReferralRows.h"
 #include "app/Installation.h"
 #include "app/TDM.h"
@@ -38,24 +39,6 @@
 namespace {
 
 using namespace bench;
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
-}
-
-void say(const QString &line)
-{
-    std::printf("%s\n", line.toUtf8().constData());
-    std::fflush(stdout);
-}
 
 // Counts the paints of a widget, so a measure ends when the list has been drawn again.
 class PaintWatch : public QObject {
@@ -84,18 +67,6 @@ public:
 private:
     QPointer<QWidget> w_;
 };
-
-struct Line {
-    QString measure, value, reference, ratio, target, met;
-};
-QString fmtMs(double ms)
-{
-    return QStringLiteral("%1 ms").arg(ms, 0, 'f', ms < 10 ? 2 : 1);
-}
-QString yesNo(bool b)
-{
-    return b ? QStringLiteral("yes") : QStringLiteral("**no**");
-}
 
 struct Options {
     int rows = 100000;
@@ -197,7 +168,7 @@ int run(const Options &opt, const QString &path)
     table.push_back({QStringLiteral("opening the register, window created to the first painted list (%1 rows)")
                          .arg(opt.rows),
                      fmtMs(openMedian), QStringLiteral("dataset open %1").arg(fmtMs(refOpen)),
-                     QStringLiteral("%1×").arg(openMedian / refOpen, 0, 'f', 2), QStringLiteral("≤ 2.2×"),
+                     fmtRatio(openMedian / refOpen), QStringLiteral("≤ 2.2×"),
                      yesNo(openMedian <= 2.2 * refOpen)});
 
     // ---- keystrokes in "ALUNO"
@@ -269,11 +240,7 @@ int run(const Options &opt, const QString &path)
     DM = nullptr;
 
     say(QString());
-    say(QStringLiteral("| measure | value | reference | ratio | target | met? |"));
-    say(QStringLiteral("|---|---|---|---|---|---|"));
-    for (const Line &l : table)
-        say(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |")
-                .arg(l.measure, l.value, l.reference, l.ratio, l.target, l.met));
+    printTable(table);
     say(QString());
     say(QStringLiteral("(each value the median of %1 runs unless it says otherwise; opening samples: %2 ms)")
             .arg(opt.reps)

@@ -225,8 +225,12 @@ bool RecordController::requiredBlank(QWidget **control) const
 
 void RecordController::focusRequired()
 {
-    QWidget *w = decl_.requiredControl.isEmpty() ? nullptr
-                                                 : window_->findChild<QWidget *>(decl_.requiredControl);
+    focusControl(decl_.requiredControl);
+}
+
+void RecordController::focusControl(const QString &objectName)
+{
+    QWidget *w = objectName.isEmpty() ? nullptr : window_->findChild<QWidget *>(objectName);
     if (!w)
         for (const QPointer<QObject> &o : std::as_const(editable_))
             if (auto *candidate = qobject_cast<QWidget *>(o.data()); candidate && !w)
@@ -304,7 +308,7 @@ void RecordController::alterar()
         ds_->edit();
         emit edicaoIniciada();
         desativabtn();
-        focusRequired();
+        focusControl(decl_.editFocus.isEmpty() ? decl_.requiredControl : decl_.editFocus);
     });
 }
 
@@ -388,23 +392,20 @@ void RecordController::sair()
 
 bool RecordController::pesquisa(const QString &texto)
 {
-    return widgets::guarded(window_, [this, &texto] {
+    if (decl_.search.isEmpty())
+        return widgets::guarded(window_, [this] { emit pesquisaAplicada(); });
+    return filtra(decl_.search + data::quoted(texto + QLatin1Char('%')));
+}
+
+bool RecordController::filtra(const QString &filtro)
+{
+    return widgets::guarded(window_, [this, &filtro] {
         // A row being edited is left first; when its required field is empty it stays, and so
         // does the filter.
         ds_->checkBrowseMode();
-        if (montaFiltro)
-            montaFiltro(texto);
-        else
-            filtroPorPrefixo(texto);
+        data::replaceFilter(*ds_, filtro);
         emit pesquisaAplicada();
     });
-}
-
-void RecordController::filtroPorPrefixo(const QString &texto)
-{
-    if (decl_.search.isEmpty())
-        return;
-    data::replaceFilter(*ds_, decl_.search + data::quoted(texto + QLatin1Char('%')));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -43,6 +43,7 @@ public:
         QString search = {};                   // "SERIE like "; empty: the search filters nothing
         QString variants = {};                 // "O, R+, E, X"
         QString dataLink = {};                 // objectName of the data link ("dsserie")
+        QString editFocus = {};                // what "Alterar" focuses; empty: the required control
         Buttons steps = kAllButtons;           // the steps the screen has
     };
 
@@ -92,11 +93,13 @@ public:
     void salvar();
     void apagar();
     void sair();
-    // The search step: builds and sets the filter for `texto`. False when a row being edited
-    // could not be left (its required field is empty): the filter stays as it was.
+    // The search step of the declared search box: the search column, " like " and the quoted
+    // text with "%". False when a row being edited could not be left.
     bool pesquisa(const QString &texto);
-    // Sets the filter to "<search column>" + quoted(texto + "%"); what pesquisa() does by default.
-    void filtroPorPrefixo(const QString &texto);
+    // Any search of the screen: `filtro` replaces the dataset's filter. A row being edited is
+    // left first; when its required field is empty it stays, the filter stays as it was, and the
+    // result is false.
+    bool filtra(const QString &filtro);
 
     // Showing the window: opens (and, without O, refreshes) the dataset, applies the browse state.
     void mostrar();
@@ -116,8 +119,6 @@ public:
     // --- what a member adds ---------------------------------------------------------------
     // "Salvar": after the required control passed, before the post; false stops the save.
     std::function<bool()> validaGravacao;
-    // The search: replaces the prefix filter (the dataset's filtered flag is the member's).
-    std::function<void(const QString &)> montaFiltro;
 
 signals:
     void registroNovo();                   // "Novo": after the key was set
@@ -133,6 +134,7 @@ signals:
 private:
     void applyState(bool editing);
     void focusRequired();
+    void focusControl(const QString &objectName);
     bool requiredBlank(QWidget **control = nullptr) const;
     bool reportRefused(const data::ApplyResult &result, const QString &what);
     bool hasCurrentRow() const;

@@ -74,7 +74,8 @@ TFormCadastroEncaminhamento::TFormCadastroEncaminhamento(TDM &dm, QWidget *paren
                                         .requiredControl = QStringLiteral("dbnome"),
                                         .search = QString(), // the bottom boxes search instead
                                         .variants = QStringLiteral("O, E, X"),
-                                        .dataLink = QStringLiteral("dsaluno")},
+                                        .dataLink = QStringLiteral("dsaluno"),
+                                        .editFocus = QStringLiteral("dbdataatendimento")},
                                        this))
 {
     setObjectName(QStringLiteral("FormCadastroEncaminhamento"));
@@ -109,7 +110,7 @@ TFormCadastroEncaminhamento::TFormCadastroEncaminhamento(TDM &dm, QWidget *paren
     pisca_->start();
 
     connect(c_, &records::RecordController::registroNovo, this, [this] { carimba(true); });
-    c_->replaceStep(Button::Editar, [this] { alterar(); });
+    connect(c_, &records::RecordController::edicaoIniciada, this, [this] { carimba(false); });
     connect(c_, &records::RecordController::mostrada, this, &TFormCadastroEncaminhamento::formShow);
     data::TableDataset *ds = c_->dataset();
     connect(ds, &data::TableDataset::currentChanged, this, &TFormCadastroEncaminhamento::atualizaPosicao);
@@ -141,19 +142,6 @@ void TFormCadastroEncaminhamento::carimba(bool novo)
     ds->setValue(QStringLiteral("DATA_ED"), fb::Value(agora.date()));
     const QTime t = agora.time();
     ds->setValue(QStringLiteral("HORA_ED"), fb::Value(fb::Time::fromHms(t.hour(), t.minute(), t.second())));
-}
-
-void TFormCadastroEncaminhamento::alterar()
-{
-    data::TableDataset *ds = c_->dataset();
-    if (!ds->isActive() || ds->isEmpty() || ds->recNo() < 0)
-        return;
-    widgets::guarded(this, [this, ds] {
-        ds->edit();
-        carimba(false);
-        c_->desativabtn();
-        findChild<QWidget *>(QStringLiteral("dbdataatendimento"))->setFocus(Qt::OtherFocusReason);
-    });
 }
 
 void TFormCadastroEncaminhamento::formShow()
@@ -303,10 +291,9 @@ void TFormCadastroEncaminhamento::pesquisa(const QString &filtro, bool vagas)
 {
     if (limpandoBuscas_)
         return;
+    if (!c_->filtra(filtro))
+        return;
     widgets::guarded(this, [&] {
-        data::TableDataset *ds = c_->dataset();
-        ds->checkBrowseMode();
-        data::replaceFilter(*ds, filtro);
         atualizaNome();
         if (vagas)
             montaVagasDoEncaminhamento();

@@ -68,7 +68,6 @@ private:
     void montaMenus();
 
     void carimba(bool novo);
-    void alterar();
     void formShow();
     void mostraTotal();
     // The labels of the current row.

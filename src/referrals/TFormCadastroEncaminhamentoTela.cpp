@@ -33,7 +33,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -45,19 +44,6 @@ using records::Field;
 namespace {
 
 const QString kDica = QStringLiteral("Pesquisar com mais detalhe digite % depois o nome");
-
-// A coloured row keeps its colours when selected.
-class CoresNaSelecao : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem o(option);
-        if (index.data(Qt::BackgroundRole).isValid())
-            o.state &= ~QStyle::State_Selected;
-        QStyledItemDelegate::paint(painter, o, index);
-    }
-};
 
 QString linhaIdade(const QString &serie, const QString &idade)
 {
@@ -361,7 +347,6 @@ QWidget *TFormCadastroEncaminhamento::montaListas()
                         {QStringLiteral("STATUS"), {}},
                         {QStringLiteral("CONTATO_1"), QStringLiteral("CONTATO")}});
     lista_->setColumnAlignment(QStringLiteral("DATA_ATENDIMENTO"), Qt::AlignHCenter);
-    lista_->setItemDelegate(new CoresNaSelecao(lista_));
     lista_->installEventFilter(this);
     const QColor fundo = palette().color(QPalette::Window);
     lista_->setRowPainter([fundo](data::TableDataset &d, int row) {
@@ -390,8 +375,9 @@ QWidget *TFormCadastroEncaminhamento::montaListas()
             atualizaSerie();
         });
     });
+    // A double click is another way to "Alterar".
     connect(lista_, &QAbstractItemView::doubleClicked, this, [this] {
-        alterar();
+        c_->action(Button::Editar)->trigger();
         atualizaNome();
     });
 

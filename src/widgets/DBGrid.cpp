@@ -6,8 +6,56 @@
 #include <algorithm>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
+#include <QPolygon>
+#include <QStyledItemDelegate>
 
 namespace widgets {
+namespace {
+
+// A coloured row keeps its colours when selected: the selection then shows only in the row
+// indicator, as the clerks are used to.
+class CoresNaSelecao : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o(option);
+        if (index.data(Qt::BackgroundRole).isValid())
+            o.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, o, index);
+    }
+};
+
+// The row indicator: a marker beside the current row, the one sign of selection a coloured row has.
+class IndicadorDeLinha : public QHeaderView {
+public:
+    explicit IndicadorDeLinha(QTableView *view) : QHeaderView(Qt::Vertical, view), view_(view) {}
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        if (!view_->selectionModel() || view_->selectionModel()->currentIndex().row() != logicalIndex)
+            return;
+        painter->save();
+        painter->setClipping(false);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::Highlight));
+        const int h = std::max(4, rect.height() / 3);
+        const int x = rect.right() - h - 2;
+        const int y = rect.center().y();
+        painter->drawPolygon(QPolygon({QPoint(x, y - h), QPoint(x + h, y), QPoint(x, y + h)}));
+        painter->restore();
+    }
+
+private:
+    QTableView *view_;
+};
+
+} // namespace
+
 
 void GridModel::setRowPainter(RowPainter painter)
 {
@@ -163,6 +211,22 @@ bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
     if (!ok)
         return false;
     return QTableView::edit(model_->index(row, column), trigger, event);
+}
+
+void DBGrid::setRowPainter(GridModel::RowPainter painter)
+{
+    model_->setRowPainter(std::move(painter));
+    if (dynamic_cast<IndicadorDeLinha *>(verticalHeader()))
+        return;
+    setItemDelegate(new CoresNaSelecao(this));
+    const int altura = verticalHeader()->defaultSectionSize();
+    auto *indicador = new IndicadorDeLinha(this);
+    setVerticalHeader(indicador);
+    indicador->setDefaultSectionSize(altura);
+    indicador->setSectionResizeMode(QHeaderView::Fixed);
+    indicador->setMinimumWidth(indicador->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, indicador,
+            [indicador] { indicador->viewport()->update(); });
 }
 
 void DBGrid::setColumns(const QList<data::DatasetModel::ColumnSpec> &columns)

@@ -50,7 +50,9 @@ public:
 
     // Columns by field name, with titles (an empty title shows the field's label or name).
     void setColumns(const QList<data::DatasetModel::ColumnSpec> &columns);
-    void setRowPainter(GridModel::RowPainter painter) { model_->setRowPainter(std::move(painter)); }
+    // Rows painted in their own colours keep them when selected: the current row is then shown by
+    // a marker in the row indicator, the one sign of selection such a row has.
+    void setRowPainter(GridModel::RowPainter painter);
     void setMaskedColumn(const QString &field, QChar c) { model_->setMaskedColumn(field, c); }
     void setColumnAlignment(const QString &field, Qt::Alignment a) { model_->setColumnAlignment(field, a); }
     // Cells typed in place (a double click, F2 or typing starts the cell's editor).

@@ -1,5 +1,6 @@
 // The referral register and the messaging contact, driven through their controls over a
 // throw-away database, as a clerk uses them.
+#include "ScreenHelpers.h"
 #include "TestDatabase.h"
 #include "app/Installation.h"
 #include "app/TDM.h"
@@ -30,10 +31,6 @@
 
 namespace {
 
-const QString kArco = QStringLiteral("CMEI ARCO-IRIS");
-const QString kBarao = QStringLiteral("E.E. BARAO DE VARGEDO");
-const QString kMaternal = QStringLiteral("MATERNAL I");
-const QString kPeriodo = QString::fromUtf8("1° PERIODO");
 const QString kEndpoint = QStringLiteral("https://chat.example.org");
 
 class Installation {
@@ -110,36 +107,13 @@ struct Fixture {
     }
     QString servidor(const QString &sql)
     {
-        fb::Transaction tra(db.attachment(), fb::TransactionOptions::readCommittedReadOnly());
-        QString out;
-        {
-            fb::Statement st(tra, sql);
-            auto rs = st.openCursor();
-            if (rs->next())
-                out = rs->value(0).isNull() ? QStringLiteral("<null>") : rs->value(0).toString();
-        }
-        tra.commit();
-        return out;
+        const fb::Value v = firstValue(db.attachment(), sql);
+        return v.isNull() ? QStringLiteral("<null>") : v.toString();
     }
 };
 
-template <class W> W *child(QWidget *screen, const QString &name)
-{
-    W *w = screen->findChild<W *>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
 
-void click(QWidget *screen, const QString &name)
-{
-    child<QPushButton>(screen, name)->click();
-}
 
-QString label(QWidget *screen, const QString &name)
-{
-    return child<QLabel>(screen, name)->text();
-}
 
 QStringList codigos(data::TableDataset *ds, const QString &key = QStringLiteral("CODIGO"))
 {

@@ -1,5 +1,6 @@
 // The vacancy register, the vacancy search and the vacancy listing, driven through their controls
 // over a throw-away database.
+#include "ScreenHelpers.h"
 #include "TestDatabase.h"
 #include "app/Installation.h"
 #include "app/TDM.h"
@@ -36,10 +37,6 @@
 namespace {
 
 const QString kSantana = QStringLiteral("E.M. SANT'ANA");
-const QString kArco = QStringLiteral("CMEI ARCO-IRIS");
-const QString kBarao = QStringLiteral("E.E. BARAO DE VARGEDO");
-const QString kMaternal = QStringLiteral("MATERNAL I");
-const QString kPeriodo = QString::fromUtf8("1° PERIODO");
 
 // The installation of the source tree with one school renamed to hold a single quote.
 class Installation {
@@ -115,31 +112,12 @@ struct Fixture {
     // The first value of a query, read by the test's own attachment (what the server holds).
     qint64 servidor(const QString &sql)
     {
-        fb::Transaction tra(db.attachment(), fb::TransactionOptions::readCommittedReadOnly());
-        qint64 n = -1;
-        {
-            fb::Statement st(tra, sql);
-            auto rs = st.openCursor();
-            if (rs->next())
-                n = rs->value(0).toInt();
-        }
-        tra.commit();
-        return n;
+        const fb::Value v = firstValue(db.attachment(), sql);
+        return v.isNull() ? -1 : v.toInt();
     }
 };
 
-template <class W> W *child(QWidget *screen, const QString &name)
-{
-    W *w = screen->findChild<W *>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
 
-void click(QWidget *screen, const QString &name)
-{
-    child<QPushButton>(screen, name)->click();
-}
 
 bool pick(QWidget *screen, const QString &name, const QString &text)
 {
@@ -151,10 +129,6 @@ bool pick(QWidget *screen, const QString &name, const QString &text)
     return i >= 0 || text.isEmpty();
 }
 
-QString label(QWidget *screen, const QString &name)
-{
-    return child<QLabel>(screen, name)->text();
-}
 
 QStringList escolasVisiveis(data::TableDataset *ds)
 {

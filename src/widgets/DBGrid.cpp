@@ -27,16 +27,18 @@ public:
     }
 };
 
-// The row indicator: a marker beside the current row, the one sign of selection a coloured row has.
+// The row indicator: once rows have their own colours, a marker beside the current row, the one
+// sign of selection such a row has.
 class IndicadorDeLinha : public QHeaderView {
 public:
     explicit IndicadorDeLinha(QTableView *view) : QHeaderView(Qt::Vertical, view), view_(view) {}
+    bool marca = false;
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
         QHeaderView::paintSection(painter, rect, logicalIndex);
-        if (!view_->selectionModel() || view_->selectionModel()->currentIndex().row() != logicalIndex)
+        if (!marca || !view_->selectionModel() || view_->selectionModel()->currentIndex().row() != logicalIndex)
             return;
         painter->save();
         painter->setClipping(false);
@@ -155,7 +157,12 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
 DBGrid::DBGrid(data::TableDataset *dataset, QWidget *parent)
     : QTableView(parent), ds_(dataset), model_(new GridModel(dataset, this))
 {
+    // The row indicator is in place before any row arrives, so fitting the columns sees the rows.
+    auto *indicador = new IndicadorDeLinha(this);
+    setVerticalHeader(indicador);
     setModel(model_);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, indicador,
+            [indicador] { indicador->viewport()->update(); });
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -216,17 +223,11 @@ bool DBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 void DBGrid::setRowPainter(GridModel::RowPainter painter)
 {
     model_->setRowPainter(std::move(painter));
-    if (dynamic_cast<IndicadorDeLinha *>(verticalHeader()))
-        return;
-    setItemDelegate(new CoresNaSelecao(this));
-    const int altura = verticalHeader()->defaultSectionSize();
-    auto *indicador = new IndicadorDeLinha(this);
-    setVerticalHeader(indicador);
-    indicador->setDefaultSectionSize(altura);
-    indicador->setSectionResizeMode(QHeaderView::Fixed);
-    indicador->setMinimumWidth(indicador->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, indicador,
-            [indicador] { indicador->viewport()->update(); });
+    if (auto *indicador = dynamic_cast<IndicadorDeLinha *>(verticalHeader()); indicador && !indicador->marca) {
+        indicador->marca = true;
+        indicador->setMinimumWidth(indicador->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+        setItemDelegate(new CoresNaSelecao(this));
+    }
 }
 
 void DBGrid::setColumns(const QList<data::DatasetModel::ColumnSpec> &columns)

@@ -1280,4 +1280,17 @@ void TableDataset::cancelUpdates()
     emit currentChanged();
 }
 
+std::optional<QDate> currentDate(const TableDataset &dataset, const QString &field)
+{
+    if (!dataset.isActive() || dataset.isEmpty() || dataset.recNo() < 0)
+        return std::nullopt;
+    const fb::Value v = dataset.value(field);
+    if (v.isNull())
+        return std::nullopt;
+    const QDate d = v.toDate();
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
 } // namespace data

@@ -233,4 +233,8 @@ const char *stateName(TableDataset::State s);
 // rebuilt once (what turning the filter off, setting the text and turning it on again leaves).
 void replaceFilter(TableDataset &dataset, const QString &text);
 
+// The date in `field` of the current row; none when the dataset is closed or empty, or the value
+// is blank or no date (age labels go empty instead of failing).
+std::optional<QDate> currentDate(const TableDataset &dataset, const QString &field);
+
 } // namespace data

@@ -1,5 +1,8 @@
 #include "referrals/TFormCadastroEncaminhamento.h"
 
+#include "referrals/TFormPesquisaEncaminhamento.h"
+#include "referrals/TFormPesquisaEncaminhamentoAvancada.h"
+
 #include "app/Installation.h"
 #include "app/Session.h"
 #include "app/TDM.h"
@@ -47,15 +50,7 @@ namespace {
 // The birth date of the current row; none when the row has no date (or there is no row).
 std::optional<QDate> nascimento(data::TableDataset *ds)
 {
-    if (!ds->isActive() || ds->isEmpty() || ds->recNo() < 0)
-        return std::nullopt;
-    const fb::Value v = ds->value(QStringLiteral("DATA_NASC"));
-    if (v.isNull())
-        return std::nullopt;
-    const QDate d = v.toDate();
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
+    return data::currentDate(*ds, QStringLiteral("DATA_NASC"));
 }
 
 } // namespace
@@ -245,10 +240,10 @@ void TFormCadastroEncaminhamento::atualizaPosicao()
 
 void TFormCadastroEncaminhamento::bntpesquisarClick()
 {
-    // The quick referral search opens here once it is in the program.
+    // The rows, order and row picked there are the list's when it closes; the count stays as it was.
+    TFormPesquisaEncaminhamento pesquisa(dm_, this);
+    pesquisa.exec();
 }
-
-std::function<void(QWidget *, const QString &)> TFormCadastroEncaminhamento::abrirDocumento;
 
 QStringList TFormCadastroEncaminhamento::documentos()
 {
@@ -259,7 +254,8 @@ QStringList TFormCadastroEncaminhamento::documentos()
 
 void TFormCadastroEncaminhamento::pesquisasAvancadasClick()
 {
-    // The advanced referral search opens here once it is in the program.
+    TFormPesquisaEncaminhamentoAvancada pesquisa(dm_, this);
+    pesquisa.exec();
 }
 
 void TFormCadastroEncaminhamento::bntwhatsClick()

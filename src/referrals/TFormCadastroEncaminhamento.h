@@ -47,10 +47,8 @@ public:
     void bntdataClick();
     void pesquisasAvancadasClick();
 
-    // The documents of the "Relatorios" menu, by name ("Declaracao Sem vaga", ...), over the
-    // current row. Start-up connects it once the documents are in the program; until then the
-    // menu's document entries are shown disabled.
-    static std::function<void(QWidget *tela, const QString &documento)> abrirDocumento;
+    // The document entries of the "Relatorios" menu, in the menu's order; each opens its
+    // document over the current row.
     static QStringList documentos();
 
 protected:

@@ -2,6 +2,8 @@
 // bottom search box.
 #include "referrals/TFormCadastroEncaminhamento.h"
 
+#include "referrals/DocumentosEncaminhamento.h"
+
 #include "app/Installation.h"
 #include "app/Session.h"
 #include "app/TDM.h"
@@ -138,10 +140,8 @@ void TFormCadastroEncaminhamento::montaMenus()
     auto documento = [&](const QString &nome, const char *objeto) {
         QAction *a = relatorios->addAction(nome);
         a->setObjectName(QString::fromLatin1(objeto));
-        a->setEnabled(bool(abrirDocumento));
         connect(a, &QAction::triggered, this, [this, nome] {
-            if (abrirDocumento)
-                widgets::guarded(this, [this, &nome] { abrirDocumento(this, nome); });
+            widgets::guarded(this, [this, &nome] { reports::abrirDocumentoEncaminhamento(this, nome); });
         });
     };
     const QStringList nomes = documentos();
@@ -152,6 +152,8 @@ void TFormCadastroEncaminhamento::montaMenus()
     QAction *avancadas = relatorios->addAction(QString::fromUtf8("Pesquisas Avançadas"));
     avancadas->setObjectName(QStringLiteral("PesquisasAvancadas1"));
     connect(avancadas, &QAction::triggered, this, &TFormCadastroEncaminhamento::pesquisasAvancadasClick);
+    // The search reads the rows again: not while a referral is being typed.
+    c_->addBrowseOnly(avancadas);
     documento(nomes[4], "FichadeEncaminhamento1");
     layout()->setMenuBar(menus);
 }

@@ -189,6 +189,14 @@ Flow &Flow::moveTo(double mm)
     return *this;
 }
 
+Flow &Flow::picture(const QImage &picture, double x, double width, double height, int frame)
+{
+    Element e = image(QRectF(kInset + x, y_, width, height), picture);
+    e.frame = frame;
+    band_.elements.append(e);
+    return *this;
+}
+
 ReportDefinition singleRecordDefinition(const app::InstallationData &installation,
                                         const SingleRecordStyle &style,
                                         const std::function<void(Flow &)> &body)
@@ -199,6 +207,10 @@ ReportDefinition singleRecordDefinition(const app::InstallationData &installatio
         letterhead::addShort(header, def.page, installation);
     else if (style.letterhead == LetterheadForm::Full)
         letterhead::addFull(header, def.page, installation, style.left, style.right);
+    else if (style.letterhead == LetterheadForm::Banner)
+        header.elements.append(letterhead::banner(
+            installation, letterhead::BannerSize::Large,
+            QRectF(Flow::kInset, Flow::kInset, def.page.printableSize().width() - 2 * Flow::kInset, 0)));
 
     Band &title = def.addBand(BandKind::Title, kSingleRecordBody, FrameAll);
     Flow flow(title, def.page, style.blankForm);

@@ -73,6 +73,9 @@ public:
     Flow &space(double mm);
     // Moves the next line to `mm` from the band's top (for texts kept near the bottom).
     Flow &moveTo(double mm);
+    // A picture `width` x `height` mm whose top is level with the next line, `x` mm from the
+    // band's inner left edge; the lines go on beside it (the flow does not move).
+    Flow &picture(const QImage &image, double x, double width, double height, int frame = FrameNone);
 
     double y() const { return y_; }
     double width() const { return width_; }
@@ -97,7 +100,8 @@ private:
     double width_;
 };
 
-enum class LetterheadForm { Short, Full, None };
+// The banner form is the large banner picture across the page.
+enum class LetterheadForm { Short, Full, Banner, None };
 
 struct SingleRecordStyle {
     LetterheadForm letterhead = LetterheadForm::Short;

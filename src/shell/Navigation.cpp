@@ -13,6 +13,7 @@
 #include "referrals/TFormCadastroEncaminhamento.h"
 #include "referrals/TFormCadastroVagas.h"
 #include "referrals/TFormCadastroVagasPesquisa.h"
+#include "referrals/TFormPesquisaEncaminhamentoAvancada.h"
 #include "registers/Screens.h"
 #include "reports/TRelDocMatricula.h"
 
@@ -50,10 +51,19 @@ QWidget *criarLogin(QWidget *origem)
     return login;
 }
 
+// The sector screens' way into the advanced referral search: the referral, vacancy and president
+// rows first, as the referral register reads them; the search is gone once closed.
+QWidget *criarPesquisaAvancada(QWidget *origem)
+{
+    TFormPesquisaEncaminhamentoAvancada::abreDados(*DM);
+    auto *pesquisa = new TFormPesquisaEncaminhamentoAvancada(*DM, origem);
+    pesquisa->setAttribute(Qt::WA_DeleteOnClose);
+    return pesquisa;
+}
+
 QList<Destino> montarTabela()
 {
     using enum Abertura;
-    const QString encaminhamento = QStringLiteral("cdsaluno");
     return {
         // The shell's own windows.
         {"TFrm_login", Modal, {}, criarLogin, {}},
@@ -87,7 +97,7 @@ QList<Destino> montarTabela()
         // Referrals and vacancies.
         {"TFormCadastroVagas", Modal, {}, tela<TFormCadastroVagas>(), {}},
         {"TFormCadastroEncaminhamento", Modal, {}, tela<TFormCadastroEncaminhamento>(), {}},
-        {"TFormPesquisaEncaminhamentoAvancada", Reutilizada, encaminhamento, ausente(), {}},
+        {"TFormPesquisaEncaminhamentoAvancada", Reutilizada, {}, criarPesquisaAvancada, {}},
         {"TFormCadastroVagasPesquisa", Modal, {}, tela<TFormCadastroVagasPesquisa>(), {}},
         // Staff.
         {"TFormCadastroFuncionario", Reutilizada, {}, ausente(), {}},

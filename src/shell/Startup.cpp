@@ -4,6 +4,7 @@
 #include "app/TDM.h"
 #include "shell/TFormPrincipal.h"
 #include "shell/ReportHooks.h"
+#include "referrals/DocumentosEncaminhamento.h"
 #include "seams/Messages.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ int run(const QString &programDir, bool runLoop)
     }
     DM = dm.get();
     reports::ligaTelas();
+    // Windows kept hidden from the start until a screen shows them.
+    reports::criarFichaEncaminhamento();
     principal->show();
     const int code = runLoop ? QApplication::exec() : 0;
     // Windows go before the data module they work on.

@@ -1,12 +1,13 @@
 // The referral register and the messaging contact, driven through their controls over a
 // throw-away database, as a clerk uses them.
-#include "ScreenHelpers.h"
-#include "TestDatabase.h"
+#include "ReferralFixture.h"
 #include "app/Installation.h"
 #include "app/TDM.h"
 #include "referrals/TFormCadastroEncaminhamento.h"
 #include "referrals/TFormCadastroVagas.h"
 #include "referrals/TFormWhats.h"
+#include "reports/Document.h"
+#include "reports/ReportSeams.h"
 #include "rules/UFuncoes.h"
 #include "seams/Clock.h"
 #include "seams/Messages.h"
@@ -32,116 +33,6 @@
 namespace {
 
 const QString kEndpoint = QStringLiteral("https://chat.example.org");
-
-class Installation {
-public:
-    Installation()
-    {
-        if (!data_.load(QStringLiteral(MIRABELTA_SOURCE_DIR "/installation/installation.json")))
-            qFatal("%s", qPrintable(data_.errorString()));
-        scoped_ = std::make_unique<app::ScopedInstallation>(data_);
-    }
-
-private:
-    app::InstallationData data_;
-    std::unique_ptr<app::ScopedInstallation> scoped_;
-};
-
-struct Referral {
-    int codigo;
-    QDate atendimento;
-    QString nome;
-    QDate nascimento = {};
-    QString escola = {};
-    QString serie = {};
-    QString turno = {};
-    QString status = {};
-    QString contato = {};
-};
-
-struct Fixture {
-    TestDatabase db;
-    std::unique_ptr<TDM> dm;
-    Installation installation;
-    seams::RecordingMessages messages;
-    seams::ScopedMessages messagesGuard{&messages};
-    seams::RecordingShell shell;
-    seams::ScopedShell shellGuard{&shell};
-
-    Fixture() : dm(std::make_unique<TDM>(db.connectAgain())) { DM = dm.get(); }
-    ~Fixture() { DM = nullptr; }
-
-    static fb::Value text(const QString &s) { return s.isNull() ? fb::Value() : fb::Value(s); }
-    static fb::Value date(const QDate &d) { return d.isValid() ? fb::Value(d) : fb::Value(); }
-
-    void encaminhamento(const Referral &r)
-    {
-        db.attachment().executeOnce(
-            QStringLiteral("insert into ENCAMINHAMENTO (CODIGO, DATA_ATENDIMENTO, NOME_ALUNO, DATA_NASC, "
-                           "NOME_ESCOLAS, NOMES_SERIES, NOMES_TURNOS, STATUS, CONTATO_1) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {fb::Value(qint64(r.codigo)), date(r.atendimento), text(r.nome), date(r.nascimento), text(r.escola),
-             text(r.serie), text(r.turno), text(r.status), text(r.contato)});
-    }
-    void vaga(int id, const QString &escola, const QString &serie, const QString &turno, int qtd)
-    {
-        db.attachment().executeOnce(
-            QStringLiteral("insert into VAGAS (VAGA_CODIGO, ESCOLA, SERIE, TURNO, QTD_VAGAS, Q_MAT_1) "
-                           "values (?, ?, ?, ?, ?, 10)"),
-            {fb::Value(qint64(id)), text(escola), text(serie), text(turno), fb::Value(qint64(qtd))});
-    }
-    void vagas()
-    {
-        vaga(1, kArco, kMaternal, QStringLiteral("MATUTINO"), 5);
-        vaga(2, kArco, kMaternal, QStringLiteral("VESPERTINO"), 2);
-        vaga(3, kBarao, kMaternal, QStringLiteral("MATUTINO"), 7);
-        vaga(4, kArco, kPeriodo, QStringLiteral("MATUTINO"), 4);
-    }
-    void login()
-    {
-        db.attachment().executeOnce(QStringLiteral("insert into ACESSO (ID_SENHA, NOME, USUARIO, SENHA, NIVEL) "
-                                                   "values (1, 'ANA', 'ANA', 'S', 10)"));
-        dm->CDSlogin->setParam(QStringLiteral("nome"), fb::Value(QStringLiteral("ANA")));
-        dm->CDSlogin->setParam(QStringLiteral("senha"), fb::Value(QStringLiteral("S")));
-        dm->CDSlogin->open();
-    }
-    QString servidor(const QString &sql)
-    {
-        const fb::Value v = firstValue(db.attachment(), sql);
-        return v.isNull() ? QStringLiteral("<null>") : v.toString();
-    }
-};
-
-
-
-
-QStringList codigos(data::TableDataset *ds, const QString &key = QStringLiteral("CODIGO"))
-{
-    QStringList out;
-    const int f = ds->fieldIndex(key);
-    for (int r = 0; r < ds->recordCount(); ++r)
-        out << ds->visibleValue(r, f).toString();
-    return out;
-}
-
-// Picks the list row of the referral `codigo` with a click, as the clerk does.
-void clickRow(QWidget *screen, int codigo)
-{
-    auto *grid = child<widgets::DBGrid>(screen, "DBGrid1");
-    const int row = int(codigos(grid->dataset()).indexOf(QString::number(codigo)));
-    QVERIFY2(row >= 0, "row not listed");
-    const QRect cell = grid->visualRect(grid->model()->index(row, 1));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-void pick(QWidget *screen, const QString &name, const QString &text)
-{
-    auto *c = child<QComboBox>(screen, name);
-    const int i = c->findText(text);
-    QVERIFY2(i >= 0, qPrintable(text));
-    c->setCurrentIndex(i);
-    emit c->activated(i);
-}
 
 } // namespace
 
@@ -844,45 +735,37 @@ void TstEncaminhamento::navigation()
 
 void TstEncaminhamento::documentMenu()
 {
-    // "Relatorios" in the menu's order; the document entries work once the documents are
-    // connected, and each opens its document over the current row from this screen.
+    // "Relatorios" in the menu's order; each document entry opens its document over the current
+    // row, previewed over this screen.
     Fixture f;
     f.encaminhamento({1, QDate(2024, 3, 1), "PRIMEIRO"});
     const QStringList ordem{"Declaracao Sem vaga", "Lista de Espera", "Comprovante de Cadastro",
                             "Encaminhamento Completo", "Pesquisas Avançadas", "Ficha de Encaminhamento"};
-    auto entradas = [](QWidget &tela) {
-        QList<QAction *> lista;
-        auto *menu = tela.findChild<QMenu *>(QStringLiteral("Relatorios1"));
-        if (menu)
-            lista = menu->actions();
-        return lista;
-    };
-    {
-        TFormCadastroEncaminhamento::abrirDocumento = nullptr;
-        TFormCadastroEncaminhamento screen(*f.dm);
-        QStringList textos;
-        for (QAction *a : entradas(screen)) {
-            textos << a->text();
-            QCOMPARE(a->isEnabled(), a->text() == QStringLiteral("Pesquisas Avançadas"));
-        }
-        QCOMPARE(textos, ordem);
-    }
-    QStringList abertos;
-    QWidget *origem = nullptr;
-    TFormCadastroEncaminhamento::abrirDocumento = [&](QWidget *tela, const QString &nome) {
-        abertos << nome;
-        origem = tela;
-    };
+    const QStringList documentos{"TRelDeclaracaoVaga", "TRelProcuraVaga", "TRelComprovanteCadastro",
+                                 "TRelEncaminhamento", "TFormReEncaminhamentoFicha"};
+    reports::RecordingPreview preview;
+    reports::ScopedPreview previewGuard(&preview);
     TFormCadastroEncaminhamento screen(*f.dm);
     screen.show();
-    for (QAction *a : entradas(screen)) {
+    auto *menu = screen.findChild<QMenu *>(QStringLiteral("Relatorios1"));
+    QVERIFY(menu);
+    QStringList textos;
+    for (QAction *a : menu->actions()) {
+        textos << a->text();
         QVERIFY(a->isEnabled());
         if (a->text() != QStringLiteral("Pesquisas Avançadas"))
             a->trigger();
     }
-    TFormCadastroEncaminhamento::abrirDocumento = nullptr;
-    QCOMPARE(abertos, TFormCadastroEncaminhamento::documentos());
-    QCOMPARE(origem, &screen);
+    QCOMPARE(textos, ordem);
+    QStringList abertos;
+    for (const auto &shown : preview.shown) {
+        auto *doc = qobject_cast<reports::Document *>(shown.report.data());
+        QVERIFY(doc);
+        abertos << doc->name();
+        QCOMPARE(shown.parent, &screen);
+        QVERIFY(shown.pages.pages.value(0).texts().contains(QStringLiteral("PRIMEIRO")));
+    }
+    QCOMPARE(abertos, documentos);
 }
 
 // Pictures to look at: set MIRABELTA_SHOTS to a folder.

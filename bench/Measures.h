@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -48,6 +50,32 @@ inline QString fmtRatio(double r)
 inline QString yesNo(bool b)
 {
     return b ? QStringLiteral("yes") : QStringLiteral("**no**");
+}
+
+inline QString fmtMiB(double bytes)
+{
+    return QStringLiteral("%1 MiB").arg(bytes / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
+// A line of /proc/self/status ("VmRSS", "VmHWM") in bytes; -1 when absent.
+inline long long procStatusBytes(const char *key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string want = std::string(key) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(want, 0) == 0)
+            return std::stoll(line.substr(want.size())) * 1024;
+    return -1;
+}
+
+// Starts a new peak (VmHWM) from the current RSS; false where the kernel does not allow it.
+inline bool resetPeakRss()
+{
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return bool(out);
 }
 
 inline void printTable(const std::vector<Line> &table)

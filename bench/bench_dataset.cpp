@@ -60,26 +60,6 @@ QString listMs(const std::vector<double> &v)
     return parts.join(QStringLiteral(" "));
 }
 
-long long procStatusBytes(const char *key)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string want = std::string(key) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(want, 0) == 0)
-            return std::stoll(line.substr(want.size())) * 1024;
-    return -1;
-}
-
-// Starts a new peak (VmHWM) from the current RSS; false where the kernel does not allow it.
-bool resetPeakRss()
-{
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    out.flush();
-    return bool(out);
-}
-
 // CPU time in clock ticks: the whole machine's busy and total time (/proc/stat) and this process's
 // own (/proc/self/stat). Other work on the machine skews every figure, so the report says how much
 // of the machine other processes took while the benchmark ran.
@@ -230,7 +210,6 @@ double rawUpdates(fb::Attachment &att, const std::vector<RawRow> &rows, const QL
 
 // --- report ---------------------------------------------------------------------------------------
 
-QString fmtMiB(double bytes) { return QStringLiteral("%1 MiB").arg(bytes / (1024.0 * 1024.0), 0, 'f', 1); }
 
 struct Options {
     int rows = 100000;

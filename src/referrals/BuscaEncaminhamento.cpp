@@ -109,12 +109,14 @@ QGroupBox *BuscaEncaminhamento::ordem(QWidget *parent)
     return caixa;
 }
 
-QLineEdit *BuscaEncaminhamento::busca(const QString &name, const QString &coluna, QWidget *parent)
+QLineEdit *BuscaEncaminhamento::busca(const QString &name, const QString &coluna, QWidget *parent, bool contar)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(name);
-    connect(e, &QLineEdit::textChanged, this, [this, coluna](const QString &texto) {
-        widgets::guarded(tela_, [&] { filtra(coluna + QStringLiteral(" like ") + data::quoted(texto + QLatin1Char('%')), false); });
+    connect(e, &QLineEdit::textChanged, this, [this, coluna, contar](const QString &texto) {
+        widgets::guarded(tela_, [&] {
+            filtra(coluna + QStringLiteral(" like ") + data::quoted(texto + QLatin1Char('%')), contar);
+        });
     });
     return e;
 }

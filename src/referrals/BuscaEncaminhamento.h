@@ -47,8 +47,9 @@ public:
     QLineEdit *total(QWidget *parent);
     // The box of the six sort choices with "Filtrar por".
     QGroupBox *ordem(QWidget *parent);
-    // A search box: each change filters `coluna` by what is typed followed by "%".
-    QLineEdit *busca(const QString &name, const QString &coluna, QWidget *parent);
+    // A search box: each change filters `coluna` by what is typed followed by "%", and refreshes
+    // the count when `contar`.
+    QLineEdit *busca(const QString &name, const QString &coluna, QWidget *parent, bool contar);
     // The result grid: whole rows, read only.
     widgets::DBGrid *grade(const QString &name, QWidget *parent);
 

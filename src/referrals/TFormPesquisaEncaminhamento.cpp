@@ -90,11 +90,11 @@ TFormPesquisaEncaminhamento::TFormPesquisaEncaminhamento(TDM &dm, QWidget *paren
     topo->addLayout(direita);
     direita->addWidget(busca_->ordem(this));
     direita->addWidget(new QLabel(QStringLiteral("Nome do Aluno"), this));
-    nomeAluno_ = busca_->busca(QStringLiteral("EditNomeAluno"), QStringLiteral("NOME_ALUNO"), this);
+    nomeAluno_ = busca_->busca(QStringLiteral("EditNomeAluno"), QStringLiteral("NOME_ALUNO"), this, false);
     nomeAluno_->setToolTip(kDica);
     direita->addWidget(nomeAluno_);
     direita->addWidget(new QLabel(QStringLiteral("Nome da Mae"), this));
-    nomeMae_ = busca_->busca(QStringLiteral("EditNomeMae"), QStringLiteral("RESPONSAVEL_1"), this);
+    nomeMae_ = busca_->busca(QStringLiteral("EditNomeMae"), QStringLiteral("RESPONSAVEL_1"), this, false);
     nomeMae_->setToolTip(kDica);
     direita->addWidget(nomeMae_);
     auto *botoes = new QHBoxLayout;

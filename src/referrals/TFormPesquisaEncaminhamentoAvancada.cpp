@@ -277,7 +277,7 @@ QWidget *TFormPesquisaEncaminhamentoAvancada::montaFiltros()
     auto caixaDeBusca = [&](const QString &rotulo, const QString &nome, const QString &coluna) {
         auto *v = new QVBoxLayout;
         v->addWidget(new QLabel(rotulo, painel));
-        QLineEdit *e = busca_->busca(nome, coluna, painel);
+        QLineEdit *e = busca_->busca(nome, coluna, painel, true);
         v->addWidget(e);
         ultima->addLayout(v, 1);
         return e;

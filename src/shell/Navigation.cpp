@@ -51,8 +51,9 @@ QWidget *criarLogin(QWidget *origem)
     return login;
 }
 
-// The sector screens' way into the advanced referral search: the referral, vacancy and president
-// rows first, as the referral register reads them; the search is gone once closed.
+// The sector screens' way into the advanced referral search: the referral rows (opened by the row),
+// then the vacancy and president rows, as the referral register reads them; the search is gone
+// once closed.
 QWidget *criarPesquisaAvancada(QWidget *origem)
 {
     TFormPesquisaEncaminhamentoAvancada::abreDados(*DM);
@@ -97,7 +98,7 @@ QList<Destino> montarTabela()
         // Referrals and vacancies.
         {"TFormCadastroVagas", Modal, {}, tela<TFormCadastroVagas>(), {}},
         {"TFormCadastroEncaminhamento", Modal, {}, tela<TFormCadastroEncaminhamento>(), {}},
-        {"TFormPesquisaEncaminhamentoAvancada", Reutilizada, {}, criarPesquisaAvancada, {}},
+        {"TFormPesquisaEncaminhamentoAvancada", Reutilizada, QStringLiteral("cdsaluno"), criarPesquisaAvancada, {}},
         {"TFormCadastroVagasPesquisa", Modal, {}, tela<TFormCadastroVagasPesquisa>(), {}},
         // Staff.
         {"TFormCadastroFuncionario", Reutilizada, {}, ausente(), {}},

@@ -378,6 +378,8 @@ void TstPesquisaEncaminhamento::quoteMatchesLiterally()
     for (const auto &[caixa, texto] : caixas) {
         child<QLineEdit>(&avancada, caixa)->setText(QString::fromLatin1(texto));
         QCOMPARE(visiveis(f.dm->cdsaluno), QStringList{"6"});
+        // Here every filter refreshes the count.
+        QCOMPARE(child<QLineEdit>(&avancada, "EditTotal")->text(), QStringLiteral("1"));
     }
     QCOMPARE(f.dm->cdsaluno->filter(), QStringLiteral("BAIRRO like 'SANT''%'"));
     TFormPesquisaEncaminhamento rapida(*f.dm);

@@ -5,6 +5,8 @@
 #include "shell/TFormPrincipal.h"
 #include "shell/ReportHooks.h"
 #include "seams/Messages.h"
+#include "staff/TFormRelEquipeTec.h"
+#include "reports/ReportOpeners.h"
 
 #include <QApplication>
 #include <memory>
@@ -24,6 +26,8 @@ int run(const QString &programDir, bool runLoop)
     }
     DM = dm.get();
     reports::ligaTelas();
+    // Windows kept hidden until a screen uses them.
+    reports::createAtStart(staff::TFormRelEquipeTec);
     principal->show();
     const int code = runLoop ? QApplication::exec() : 0;
     // Windows go before the data module they work on.

@@ -28,13 +28,13 @@ template <class W> W *child(QWidget *screen, const QString &name)
     return w;
 }
 
-void click(QWidget *screen, const QString &name)
+inline void click(QWidget *screen, const QString &name)
 {
     child<QPushButton>(screen, name)->click();
 }
 
 // Types as the keyboard would, accented letters included.
-void typeText(QWidget *w, const QString &text)
+inline void typeText(QWidget *w, const QString &text)
 {
     for (const QChar ch : text) {
         if (ch.unicode() < 0x80)
@@ -44,7 +44,7 @@ void typeText(QWidget *w, const QString &text)
     }
 }
 
-QString label(QWidget *screen, const QString &name)
+inline QString label(QWidget *screen, const QString &name)
 {
     return child<QLabel>(screen, name)->text();
 }
@@ -99,7 +99,7 @@ struct StaffFixture {
 };
 
 // The keys listed by a dataset, in its visible order.
-QStringList chaves(data::TableDataset *ds, const QString &key = QStringLiteral("ID"))
+inline QStringList chaves(data::TableDataset *ds, const QString &key = QStringLiteral("ID"))
 {
     QStringList out;
     const int f = ds->fieldIndex(key);
@@ -109,7 +109,7 @@ QStringList chaves(data::TableDataset *ds, const QString &key = QStringLiteral("
 }
 
 // Picks the list row of the record `id` with a click, as the clerk does.
-void clickRow(QWidget *screen, int id)
+inline void clickRow(QWidget *screen, int id)
 {
     auto *grid = child<widgets::DBGrid>(screen, QStringLiteral("DBGrid1"));
     const int row = int(chaves(grid->dataset()).indexOf(QString::number(id)));
@@ -119,7 +119,7 @@ void clickRow(QWidget *screen, int id)
 }
 
 // Texts printed by data-bound elements of one band kind on a page.
-QStringList fieldTexts(const reports::Page &page, reports::BandKind kind)
+inline QStringList fieldTexts(const reports::Page &page, reports::BandKind kind)
 {
     QStringList out;
     for (const reports::PlacedElement &e : page.elements)

@@ -8,6 +8,7 @@
 #include "rules/UFuncoes.h"
 #include "seams/Clock.h"
 #include "shell/Navigation.h"
+#include "shell/Startup.h"
 #include "staff/TFormCadastroEquipeTecnica.h"
 #include "staff/TFormRelEquipeTec.h"
 
@@ -101,6 +102,7 @@ private slots:
     void navigation();
     void sheetOfTheSelectedRow();
     void sheetMadeAtStartAndReused();
+    void startUpMakesTheSheet();
     void sheetLayout();
     void longTextsFitTheirBoxes_data();
     void longTextsFitTheirBoxes();
@@ -422,6 +424,27 @@ void TstEquipeTecnica::sheetMadeAtStartAndReused()
     QCOMPARE(f.preview.shown[1].report->parent(), QCoreApplication::instance());
     QCOMPARE(reports::Document::shared(staff::TFormRelEquipeTec).data(), f.preview.shown[1].report.data());
     delete reports::Document::shared(staff::TFormRelEquipeTec).data();
+}
+
+void TstEquipeTecnica::startUpMakesTheSheet()
+{
+    TestDatabase db;
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("config.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[CONFIG]\nHOSTNAME=\nDATABASE=" + db.params().database.toUtf8() + "\nUSER_NAME=SYSDBA\n");
+    ini.close();
+    QVERIFY(!reports::Document::shared(staff::TFormRelEquipeTec));
+    seams::RecordingMessages messages;
+    seams::ScopedMessages guard(&messages);
+    QCOMPARE(app::run(dir.path(), false), 0);
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
+    // Made while starting, hidden, and kept for the whole run.
+    QPointer<reports::Document> made = reports::Document::shared(staff::TFormRelEquipeTec);
+    QVERIFY(made);
+    QCOMPARE(made->parent(), QCoreApplication::instance());
+    QVERIFY(!made->isPrepared());
+    delete made.data();
 }
 
 void TstEquipeTecnica::sheetLayout()

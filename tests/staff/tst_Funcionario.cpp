@@ -490,8 +490,10 @@ void TstFuncionario::closeGuardAndOwnButtons()
     QVERIFY(screen.isVisible());
     QCOMPARE(f.messages.texts(), QStringList{QString::fromUtf8("Salve ou cancele as operações antes de sair")});
     click(&screen, "bntcancelar");
-    f.dm->cds_funcionario->setFilter(QStringLiteral("NOME like 'Z%'"));
-    f.dm->cds_funcionario->setFiltered(true);
+    // The minimise button sends the whole program to the task bar.
+    click(&screen, "bntminimizar");
+    QVERIFY(screen.windowState() & Qt::WindowMinimized);
+    screen.showNormal();
     click(&screen, "bntfechar");
     QVERIFY(!screen.isVisible());
     QVERIFY(!f.dm->cds_funcionario->isActive());

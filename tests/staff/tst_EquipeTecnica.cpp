@@ -40,7 +40,7 @@ void caso(StaffFixture &f, const Case &c)
     f.db.attachment().executeOnce(
         QStringLiteral("insert into SPEDAGOGICO (ID, ALUNO, DN, PROFESSOR, QUEIXA, ESCOLA, DATA_ATD, RESPONSAVEL, "
                        "CONTATO, SERIE, TURNO, SUPERVISOR, OBS, ENCAMINHAMENTO) "
-                       "values (?, ?, ?, ?, ?, ?, ?, 'MARIA DE SOUZA', '(38)99876-1234', '3° E.F.', "
+                       "values (?, ?, ?, ?, ?, ?, ?, 'MARIA DE SOUZA', '(38)99876-1234', '3° E. FUNDAMENTAL 1 - INICIAL', "
                        "'VESPERTINO', 'JOANA PRADO', 'ACOMPANHAR EM SALA', 'PSICOLOGO DA REDE')"),
         {fb::Value(qint64(c.id)), StaffFixture::text(c.aluno), StaffFixture::date(c.dn),
          StaffFixture::text(c.professor), StaffFixture::text(c.queixa), StaffFixture::text(c.escola),
@@ -128,6 +128,8 @@ void TstEquipeTecnica::openingBrowsesWithSearchFocused()
         QVERIFY2(!child<QWidget>(&screen, box)->isEnabled(), box);
     QCOMPARE(child<QLineEdit>(&screen, "dbaluno")->text(), QStringLiteral("JOAO PEDRO"));
     QCOMPARE(child<QPlainTextEdit>(&screen, "dbqueixa")->toPlainText(), QStringLiteral("NAO ACOMPANHA A TURMA"));
+    QCOMPARE(child<QComboBox>(&screen, "dbserie")->currentText(), QString::fromUtf8("3° E. FUNDAMENTAL 1 - INICIAL"));
+    QCOMPARE(child<QComboBox>(&screen, "dbescola")->currentText(), QStringLiteral("E.M. SANTA LUZIA"));
     auto *grid = child<widgets::DBGrid>(&screen, "DBGrid1");
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("DATA"));
     QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("ALUNO"));
@@ -468,7 +470,7 @@ void TstEquipeTecnica::sheetLayout()
                                "NOME:", "JOAO PEDRO", "DN:", "02/04/2015",
                                "MAE:", "MARIA DE SOUZA", "TEL:", "(38)99876-1234",
                                "DATA ATENDIMENTO:", "01/03/2024",
-                               "SERIE:", QString::fromUtf8("3° E.F."), "TURNO:", "VESPERTINO",
+                               "SERIE:", QString::fromUtf8("3° E. FUNDAMENTAL 1 - INICIAL"), "TURNO:", "VESPERTINO",
                                "PROFESSOR:", "PAULO MENDES", "SUPERVIDOR:", "JOANA PRADO",
                                "QUEIXA", "NAO ACOMPANHA A TURMA",
                                QString::fromUtf8("OBSERVALÇAO"), "ACOMPANHAR EM SALA",

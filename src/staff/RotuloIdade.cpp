@@ -31,6 +31,8 @@ void RotuloIdade::atualiza()
 
 bool RotuloIdade::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!rotulo_ || !data_ || !lista_)
+        return false;
     if (watched == data_ && event->type() == QEvent::FocusOut) {
         const rules::DataValidada v = rules::fnc_ValidaData(rules::textoDoCampo(data_));
         if (v.deveParar()) {

@@ -67,9 +67,8 @@ TFormCadastroEquipeTecnica::TFormCadastroEquipeTecnica(TDM &dm, QWidget *parent)
     root->addLayout(corpo, 1);
 
     rotuloIdade_ = new staff::RotuloIdade(idade_, dn_, lista_, this);
-    connect(c_, &records::RecordController::registroNovo, this, [this] {
-        c_->dataset()->setValue(QStringLiteral("DATA_ATD"), fb::Value(seams::today()));
-    });
+    connect(c_, &records::RecordController::registroNovo, this,
+            [this] { c_->dataset()->setValue(QStringLiteral("DATA_ATD"), fb::Value(seams::today())); });
     connect(c_, &records::RecordController::mostrada, this, &TFormCadastroEquipeTecnica::formShow);
     resize(1200, 760);
 
@@ -78,7 +77,11 @@ TFormCadastroEquipeTecnica::TFormCadastroEquipeTecnica(TDM &dm, QWidget *parent)
     rotuloIdade_->atualiza();
 }
 
-TFormCadastroEquipeTecnica::~TFormCadastroEquipeTecnica() = default;
+TFormCadastroEquipeTecnica::~TFormCadastroEquipeTecnica()
+{
+    // The boxes it watches go after this body: none of their last events reaches the label.
+    delete rotuloIdade_;
+}
 
 // ---------------------------------------------------------------------------------------------
 // layout
@@ -131,8 +134,8 @@ QWidget *TFormCadastroEquipeTecnica::montaCadastro()
         return records::makeField(*c_, QString::fromLatin1(nome), QString::fromLatin1(coluna), tipo, pagina);
     };
     auto lista = [&](const char *nome, const char *coluna, const QStringList &itens) {
-        return records::makePickList(*c_, QString::fromLatin1(nome), QString::fromLatin1(coluna), itens, false,
-                                     pagina);
+        return records::makePickList(*c_, QString::fromLatin1(nome), QString::fromLatin1(coluna), itens,
+                                     false, pagina);
     };
 
     rotulo(QString::fromUtf8("Código"), campo("dbid", "ID", Field::Key), 0, 1);
@@ -144,7 +147,8 @@ QWidget *TFormCadastroEquipeTecnica::montaCadastro()
     rotulo(QStringLiteral("Data Cadastrdo"), dataAtd, 1, 1);
     linha += 2;
     rotulo(QStringLiteral("Escola"),
-           lista("dbescola", "ESCOLA", app::installation().schoolList(app::InstallationData::SchoolList::Referral)),
+           lista("dbescola", "ESCOLA",
+                 app::installation().schoolList(app::InstallationData::SchoolList::Referral)),
            0, 4);
     linha += 2;
     rotulo(QStringLiteral("Aluno"), campo("dbaluno", "ALUNO", Field::UpperCase), 0, 3);

@@ -29,7 +29,8 @@ using records::Field;
 
 namespace {
 
-QPushButton *botaoDeJanela(QStyle::StandardPixmap icone, const QString &nome, const QString &dica, QWidget *parent)
+QPushButton *botaoDeJanela(QStyle::StandardPixmap icone, const QString &nome, const QString &dica,
+                           QWidget *parent)
 {
     auto *b = new QPushButton(parent->style()->standardIcon(icone), QString(), parent);
     b->setObjectName(nome);
@@ -82,7 +83,8 @@ TFormCadastroFuncionario::TFormCadastroFuncionario(TDM &dm, QWidget *parent)
     root->addWidget(montaBusca());
     lista_ = new widgets::DBGrid(c_->dataset(), this);
     lista_->setObjectName(QStringLiteral("DBGrid1"));
-    lista_->setColumns({{QStringLiteral("NOME"), {}}, {QStringLiteral("CONTATO"), {}}, {QStringLiteral("FUNCAO"), {}}});
+    lista_->setColumns(
+        {{QStringLiteral("NOME"), {}}, {QStringLiteral("CONTATO"), {}}, {QStringLiteral("FUNCAO"), {}}});
     root->addWidget(lista_, 1);
 
     rotuloIdade_ = new staff::RotuloIdade(idade_, dn_, lista_, this);
@@ -96,7 +98,11 @@ TFormCadastroFuncionario::TFormCadastroFuncionario(TDM &dm, QWidget *parent)
     rotuloIdade_->atualiza();
 }
 
-TFormCadastroFuncionario::~TFormCadastroFuncionario() = default;
+TFormCadastroFuncionario::~TFormCadastroFuncionario()
+{
+    // The boxes it watches go after this body: none of their last events reaches the label.
+    delete rotuloIdade_;
+}
 
 QStringList TFormCadastroFuncionario::camposLimpos()
 {
@@ -121,10 +127,10 @@ QWidget *TFormCadastroFuncionario::montaBarra()
     QPushButton *imprimir = bar->addButton(QStringLiteral("bntimprimir"), QStringLiteral("Imprimir"),
                                            QStringLiteral("Imprimir"), QStyle::SP_FileDialogInfoView);
     bar->addStep(Button::Sair);
-    QPushButton *minimizar =
-        botaoDeJanela(QStyle::SP_TitleBarMinButton, QStringLiteral("bntminimizar"), QStringLiteral("Minimizar"), bar);
-    QPushButton *fechar =
-        botaoDeJanela(QStyle::SP_TitleBarCloseButton, QStringLiteral("bntfechar"), QStringLiteral("Fechar"), bar);
+    QPushButton *minimizar = botaoDeJanela(QStyle::SP_TitleBarMinButton, QStringLiteral("bntminimizar"),
+                                           QStringLiteral("Minimizar"), bar);
+    QPushButton *fechar = botaoDeJanela(QStyle::SP_TitleBarCloseButton, QStringLiteral("bntfechar"),
+                                        QStringLiteral("Fechar"), bar);
     bar->addAtRight(minimizar);
     bar->addAtRight(fechar);
     connect(imprimir, &QPushButton::clicked, this, &TFormCadastroFuncionario::bntimprimirClick);
@@ -148,7 +154,8 @@ QWidget *TFormCadastroFuncionario::montaTitulo()
     f.setPointSize(f.pointSize() + 6);
     titulo->setFont(f);
     l->addWidget(titulo, 1);
-    auto *cartoes = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString(), painel);
+    auto *cartoes =
+        new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString(), painel);
     cartoes->setObjectName(QStringLiteral("BitBtn1"));
     cartoes->setToolTip(QStringLiteral("Cartões de contato"));
     cartoes->setAutoDefault(false);
@@ -189,10 +196,9 @@ QWidget *TFormCadastroFuncionario::montaCadastro()
     rotulo(QStringLiteral("MATRICULA"), campo("dbmatricula", "MATRICULA", Field::Text), 2, 3);
     // The user who last created or changed the row: stamped, never typed.
     rotulo(QStringLiteral("USUARIO"), campo("dbusuario", "USUARIO", Field::Key), 5, 3);
-    auto *sexo = records::makePickList(*c_, QStringLiteral("dbsexo"), QStringLiteral("SEXO"),
-                                       {QStringLiteral("FEMININO"), QStringLiteral("MASCULINO"),
-                                        QStringLiteral("OUTROS")},
-                                       false, pagina);
+    auto *sexo = records::makePickList(
+        *c_, QStringLiteral("dbsexo"), QStringLiteral("SEXO"),
+        {QStringLiteral("FEMININO"), QStringLiteral("MASCULINO"), QStringLiteral("OUTROS")}, false, pagina);
     // A list that accepts only its items holds nothing the clean-up would change; should it ever
     // take typing, the typed text is cleaned like the other nine boxes.
     if (sexo->lineEdit())
@@ -236,13 +242,14 @@ QWidget *TFormCadastroFuncionario::montaCadastro()
                                  {QStringLiteral("COMISSIONADO RECRUTAMENTO AMPLO"),
                                   QStringLiteral("COMISSIONADO RECRUTAMENTO LIMITADO"),
                                   QStringLiteral("CONTRATO ADMINISTRATIVO"),
-                                  QStringLiteral("REG. JURIDICO UNICO - EST. EFETIVO"), QStringLiteral("OUTROS")},
+                                  QStringLiteral("REG. JURIDICO UNICO - EST. EFETIVO"),
+                                  QStringLiteral("OUTROS")},
                                  false, pagina),
            0, 4);
     rotulo(QStringLiteral("DEPARTAMENTO"),
-           records::makePickList(*c_, QStringLiteral("dbdpto"), QStringLiteral("DPTO"),
-                                 app::installation().schoolList(app::InstallationData::SchoolList::Department),
-                                 false, pagina),
+           records::makePickList(
+               *c_, QStringLiteral("dbdpto"), QStringLiteral("DPTO"),
+               app::installation().schoolList(app::InstallationData::SchoolList::Department), false, pagina),
            4, 4);
     // The work place keeps the letters as typed.
     rotulo(QStringLiteral("LOCAL"), limpo(campo("dblocal", "LOCAL", Field::Text)), 8, 4);

@@ -48,7 +48,8 @@ TFormPesquisaFuncionario::TFormPesquisaFuncionario(TDM &dm, QWidget *parent)
     root->addWidget(busca);
     auto *lista = new widgets::DBGrid(c_->dataset(), this);
     lista->setObjectName(QStringLiteral("DBGrid1"));
-    lista->setColumns({{QStringLiteral("NOME"), {}}, {QStringLiteral("CONTATO"), {}}, {QStringLiteral("FUNCAO"), {}}});
+    lista->setColumns(
+        {{QStringLiteral("NOME"), {}}, {QStringLiteral("CONTATO"), {}}, {QStringLiteral("FUNCAO"), {}}});
     root->addWidget(lista, 1);
     resize(1000, 700);
     c_->start();
@@ -67,8 +68,10 @@ QWidget *TFormPesquisaFuncionario::montaCadastro()
     int linha = 0;
     // Every box is of the editable kinds the controller keeps disabled outside the editing
     // state, which this window never enters.
-    auto rotulo = [&](const char *texto, const char *nome, const char *coluna, Field tipo, int col, int span) {
-        QWidget *w = records::makeField(*c_, QString::fromLatin1(nome), QString::fromLatin1(coluna), tipo, pagina);
+    auto rotulo = [&](const char *texto, const char *nome, const char *coluna, Field tipo, int col,
+                      int span) {
+        QWidget *w =
+            records::makeField(*c_, QString::fromLatin1(nome), QString::fromLatin1(coluna), tipo, pagina);
         auto *l = new QLabel(QString::fromLatin1(texto), pagina);
         l->setBuddy(w);
         grade->addWidget(l, linha, col, 1, span);

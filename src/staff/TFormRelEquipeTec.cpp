@@ -22,8 +22,8 @@ void ficha(Flow &f)
     f.line({caption(QStringLiteral("NOME:")), valor("ALUNO"), caption(QStringLiteral("DN:")).at(meio + 30),
             valor("DN")})
         .space(1);
-    f.line({caption(QStringLiteral("MAE:")), valor("RESPONSAVEL"), caption(QStringLiteral("TEL:")).at(meio + 30),
-            valor("CONTATO")})
+    f.line({caption(QStringLiteral("MAE:")), valor("RESPONSAVEL"),
+            caption(QStringLiteral("TEL:")).at(meio + 30), valor("CONTATO")})
         .space(1);
     f.line({caption(QStringLiteral("DATA ATENDIMENTO:")), valor("DATA_ATD")}).space(1);
     f.line({caption(QStringLiteral("SERIE:")), valor("SERIE"), caption(QStringLiteral("TURNO:")).at(meio),
@@ -55,9 +55,9 @@ void ficha(Flow &f)
 
 } // namespace
 
-const Declaration TFormRelEquipeTec = singleRecord(QStringLiteral("TFormRelEquipeTec"),
-                                                   QStringLiteral("FICHA DE ACOMPANHAMENTO INICIAL"),
-                                                   {.letterhead = LetterheadForm::Short}, ficha);
+const Declaration TFormRelEquipeTec =
+    singleRecord(QStringLiteral("TFormRelEquipeTec"), QStringLiteral("FICHA DE ACOMPANHAMENTO INICIAL"),
+                 {.letterhead = LetterheadForm::Short}, ficha);
 
 Document *abrirRelEquipeTec(QWidget *caller)
 {

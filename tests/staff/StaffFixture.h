@@ -75,8 +75,9 @@ struct StaffFixture {
 
     void login()
     {
-        db.attachment().executeOnce(QStringLiteral("insert into ACESSO (ID_SENHA, NOME, USUARIO, SENHA, NIVEL) "
-                                                   "values (1, 'ANA', 'ANA', 'S', 10)"));
+        db.attachment().executeOnce(
+            QStringLiteral("insert into ACESSO (ID_SENHA, NOME, USUARIO, SENHA, NIVEL) "
+                           "values (1, 'ANA', 'ANA', 'S', 10)"));
         dm->CDSlogin->setParam(QStringLiteral("nome"), fb::Value(QStringLiteral("ANA")));
         dm->CDSlogin->setParam(QStringLiteral("senha"), fb::Value(QStringLiteral("S")));
         dm->CDSlogin->open();

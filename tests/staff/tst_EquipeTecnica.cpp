@@ -38,10 +38,12 @@ struct Case {
 void caso(StaffFixture &f, const Case &c)
 {
     f.db.attachment().executeOnce(
-        QStringLiteral("insert into SPEDAGOGICO (ID, ALUNO, DN, PROFESSOR, QUEIXA, ESCOLA, DATA_ATD, RESPONSAVEL, "
-                       "CONTATO, SERIE, TURNO, SUPERVISOR, OBS, ENCAMINHAMENTO) "
-                       "values (?, ?, ?, ?, ?, ?, ?, 'MARIA DE SOUZA', '(38)99876-1234', '3° E. FUNDAMENTAL 1 - INICIAL', "
-                       "'VESPERTINO', 'JOANA PRADO', 'ACOMPANHAR EM SALA', 'PSICOLOGO DA REDE')"),
+        QStringLiteral(
+            "insert into SPEDAGOGICO (ID, ALUNO, DN, PROFESSOR, QUEIXA, ESCOLA, DATA_ATD, RESPONSAVEL, "
+            "CONTATO, SERIE, TURNO, SUPERVISOR, OBS, ENCAMINHAMENTO) "
+            "values (?, ?, ?, ?, ?, ?, ?, 'MARIA DE SOUZA', '(38)99876-1234', '3° E. FUNDAMENTAL 1 - "
+            "INICIAL', "
+            "'VESPERTINO', 'JOANA PRADO', 'ACOMPANHAR EM SALA', 'PSICOLOGO DA REDE')"),
         {fb::Value(qint64(c.id)), StaffFixture::text(c.aluno), StaffFixture::date(c.dn),
          StaffFixture::text(c.professor), StaffFixture::text(c.queixa), StaffFixture::text(c.escola),
          StaffFixture::date(c.atendimento)});
@@ -51,7 +53,8 @@ void casos(StaffFixture &f)
 {
     caso(f, {1, "JOAO PEDRO", QDate(2015, 4, 2), "PAULO MENDES", "NAO ACOMPANHA A TURMA", "E.M. SANTA LUZIA",
              QDate(2024, 3, 1)});
-    caso(f, {2, "LARA COSTA", {}, "PAULA REIS", "DIFICULDADE NA LEITURA", "CMEI GIRASSOL", QDate(2024, 3, 2)});
+    caso(f,
+         {2, "LARA COSTA", {}, "PAULA REIS", "DIFICULDADE NA LEITURA", "CMEI GIRASSOL", QDate(2024, 3, 2)});
     caso(f, {3, "JOANA ALVES", QDate(2016, 9, 9), "PAULO MENDES", "AGITACAO", "E.M. SANTA LUZIA",
              QDate(2024, 3, 3)});
     caso(f, {4, "MARCOS VIEIRA", QDate(2014, 1, 20), "ROSANA LIMA", "FALTAS", "E.M. JOAQUIM NOGUEIRA",
@@ -123,12 +126,15 @@ void TstEquipeTecnica::openingBrowsesWithSearchFocused()
         QVERIFY2(child<QPushButton>(&screen, on)->isEnabled(), on);
     for (const char *off : {"bntgravar", "bntcancelar"})
         QVERIFY2(!child<QPushButton>(&screen, off)->isEnabled(), off);
-    for (const char *box : {"dbid", "dbescola", "dbaluno", "dbdn", "dbresponsavel", "dbcontato", "dbend", "dbserie",
-                            "dbturno", "dbprof", "dbsupervisor", "dbqueixa", "dbobs", "dbencaminhamento", "dbdataatd"})
+    for (const char *box :
+         {"dbid", "dbescola", "dbaluno", "dbdn", "dbresponsavel", "dbcontato", "dbend", "dbserie", "dbturno",
+          "dbprof", "dbsupervisor", "dbqueixa", "dbobs", "dbencaminhamento", "dbdataatd"})
         QVERIFY2(!child<QWidget>(&screen, box)->isEnabled(), box);
     QCOMPARE(child<QLineEdit>(&screen, "dbaluno")->text(), QStringLiteral("JOAO PEDRO"));
-    QCOMPARE(child<QPlainTextEdit>(&screen, "dbqueixa")->toPlainText(), QStringLiteral("NAO ACOMPANHA A TURMA"));
-    QCOMPARE(child<QComboBox>(&screen, "dbserie")->currentText(), QString::fromUtf8("3° E. FUNDAMENTAL 1 - INICIAL"));
+    QCOMPARE(child<QPlainTextEdit>(&screen, "dbqueixa")->toPlainText(),
+             QStringLiteral("NAO ACOMPANHA A TURMA"));
+    QCOMPARE(child<QComboBox>(&screen, "dbserie")->currentText(),
+             QString::fromUtf8("3° E. FUNDAMENTAL 1 - INICIAL"));
     QCOMPARE(child<QComboBox>(&screen, "dbescola")->currentText(), QStringLiteral("E.M. SANTA LUZIA"));
     auto *grid = child<widgets::DBGrid>(&screen, "DBGrid1");
     QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("DATA"));
@@ -225,7 +231,8 @@ void TstEquipeTecnica::pickLists()
     }
     QCOMPARE(escolas.last(), QStringLiteral("OUTRO(A)S"));
     QStringList series = rules::rotulosSeries();
-    series << "INTEGRAL" << "EJA";
+    series << "INTEGRAL"
+           << "EJA";
     QCOMPARE(itens("dbserie"), series);
     QCOMPARE(itens("dbturno"), (QStringList{"MATUTINO", "VESPERTINO", "NOTURNO", "INTEGRAL"}));
 }
@@ -261,9 +268,12 @@ void TstEquipeTecnica::enterInMemosBreaksLines_data()
 {
     QTest::addColumn<QString>("memo");
     QTest::addColumn<QString>("column");
-    QTest::newRow("complaint") << "dbqueixa" << "QUEIXA";
-    QTest::newRow("observations") << "dbobs" << "OBS";
-    QTest::newRow("referral") << "dbencaminhamento" << "ENCAMINHAMENTO";
+    QTest::newRow("complaint") << "dbqueixa"
+                               << "QUEIXA";
+    QTest::newRow("observations") << "dbobs"
+                                  << "OBS";
+    QTest::newRow("referral") << "dbencaminhamento"
+                              << "ENCAMINHAMENTO";
 }
 
 void TstEquipeTecnica::enterInMemosBreaksLines()
@@ -301,9 +311,12 @@ void TstEquipeTecnica::ageLabel_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("a date") << "02042016" << "8 Anos ";
-    QTest::newRow("blank") << "" << "";
-    QTest::newRow("no such day") << "30022016" << "";
+    QTest::newRow("a date") << "02042016"
+                            << "8 Anos ";
+    QTest::newRow("blank") << ""
+                           << "";
+    QTest::newRow("no such day") << "30022016"
+                                 << "";
 }
 
 void TstEquipeTecnica::ageLabel()
@@ -354,7 +367,8 @@ void TstEquipeTecnica::closeEmptiesSearch()
         QVERIFY(!child<QPushButton>(&screen, "bntsair")->isEnabled());
         screen.close();
         QVERIFY(screen.isVisible());
-        QCOMPARE(f.messages.texts(), QStringList{QString::fromUtf8("Salve ou cancele as operações antes de sair")});
+        QCOMPARE(f.messages.texts(),
+                 QStringList{QString::fromUtf8("Salve ou cancele as operações antes de sair")});
         click(&screen, "bntcancelar");
         screen.close(); // the title bar's close is allowed here
         QVERIFY(!screen.isVisible());
@@ -461,23 +475,46 @@ void TstEquipeTecnica::sheetLayout()
     QCOMPARE(pages.pageCount(), 1);
     QCOMPARE(pages.pageSize, QSizeF(210, 297));
     const reports::Page &page = pages.pages[0];
-    QCOMPARE(page.textsOf(BandKind::PageHeader),
-             (QStringList{"PREFEITURA MUNICIPAL DE VARGEDO", QString::fromUtf8("SECRETARIA MUNICIPAL DE EDUCAÇÃO"),
-                          "CNPJ/MF: 18.457.302/0001-59"}));
+    QCOMPARE(
+        page.textsOf(BandKind::PageHeader),
+        (QStringList{"PREFEITURA MUNICIPAL DE VARGEDO", QString::fromUtf8("SECRETARIA MUNICIPAL DE EDUCAÇÃO"),
+                     "CNPJ/MF: 18.457.302/0001-59"}));
     const QStringList body = page.textsOf(BandKind::Title);
     const QStringList expected{"FICHA DE ACOMPANHAMENTO INICIAL",
-                               "ESCOLA:", "E.M. SANTA LUZIA",
-                               "NOME:", "JOAO PEDRO", "DN:", "02/04/2015",
-                               "MAE:", "MARIA DE SOUZA", "TEL:", "(38)99876-1234",
-                               "DATA ATENDIMENTO:", "01/03/2024",
-                               "SERIE:", QString::fromUtf8("3° E. FUNDAMENTAL 1 - INICIAL"), "TURNO:", "VESPERTINO",
-                               "PROFESSOR:", "PAULO MENDES", "SUPERVIDOR:", "JOANA PRADO",
-                               "QUEIXA", "NAO ACOMPANHA A TURMA",
-                               QString::fromUtf8("OBSERVALÇAO"), "ACOMPANHAR EM SALA",
-                               "ENCAMINHAMENTO", "PSICOLOGO DA REDE",
-                               "Vargedo,", "15/08/2024",
-                               QString(38, '_'), QString(38, '_'), "PSICOPEDAGOGO(A)", "ASSISTENTE SOCIAL",
-                               QString(38, '_'), "COORDENADOR/SUPERVISOR DAVURUR"};
+                               "ESCOLA:",
+                               "E.M. SANTA LUZIA",
+                               "NOME:",
+                               "JOAO PEDRO",
+                               "DN:",
+                               "02/04/2015",
+                               "MAE:",
+                               "MARIA DE SOUZA",
+                               "TEL:",
+                               "(38)99876-1234",
+                               "DATA ATENDIMENTO:",
+                               "01/03/2024",
+                               "SERIE:",
+                               QString::fromUtf8("3° E. FUNDAMENTAL 1 - INICIAL"),
+                               "TURNO:",
+                               "VESPERTINO",
+                               "PROFESSOR:",
+                               "PAULO MENDES",
+                               "SUPERVIDOR:",
+                               "JOANA PRADO",
+                               "QUEIXA",
+                               "NAO ACOMPANHA A TURMA",
+                               QString::fromUtf8("OBSERVALÇAO"),
+                               "ACOMPANHAR EM SALA",
+                               "ENCAMINHAMENTO",
+                               "PSICOLOGO DA REDE",
+                               "Vargedo,",
+                               "15/08/2024",
+                               QString(38, '_'),
+                               QString(38, '_'),
+                               "PSICOPEDAGOGO(A)",
+                               "ASSISTENTE SOCIAL",
+                               QString(38, '_'),
+                               "COORDENADOR/SUPERVISOR DAVURUR"};
     QCOMPARE(body, expected);
     // Values bold, captions plain, of the same size; the title larger.
     for (const reports::PlacedElement &e : page.elements) {
@@ -569,7 +606,8 @@ void TstEquipeTecnica::sheetPdf()
 {
     StaffFixture f;
     seams::FixedClock clock(QDate(2024, 8, 15));
-    caso(f, {1, "JOAO PEDRO", QDate(2015, 4, 2), "PAULO MENDES", words(400), "E.M. SANTA LUZIA", QDate(2024, 3, 1)});
+    caso(f, {1, "JOAO PEDRO", QDate(2015, 4, 2), "PAULO MENDES", words(400), "E.M. SANTA LUZIA",
+             QDate(2024, 3, 1)});
     f.dm->cds_equipe_tec->open();
     reports::Document rel(staff::TFormRelEquipeTec);
     rel.setInstallation(f.installationData);
@@ -589,10 +627,10 @@ void TstEquipeTecnica::sheetPdf()
     p.start(tool, {pdf, QStringLiteral("-")});
     QVERIFY(p.waitForFinished(30000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char *expected : {"PREFEITURA MUNICIPAL DE VARGEDO", "FICHA DE ACOMPANHAMENTO INICIAL", "JOAO PEDRO",
-                                 "02/04/2015", "SUPERVIDOR:", "OBSERVALÇAO", "Vargedo,", "15/08/2024",
-                                 "PSICOPEDAGOGO(A)", "ASSISTENTE SOCIAL", "COORDENADOR/SUPERVISOR DAVURUR",
-                                 "palavra1 ", "…"})
+    for (const char *expected :
+         {"PREFEITURA MUNICIPAL DE VARGEDO", "FICHA DE ACOMPANHAMENTO INICIAL", "JOAO PEDRO", "02/04/2015",
+          "SUPERVIDOR:", "OBSERVALÇAO", "Vargedo,", "15/08/2024", "PSICOPEDAGOGO(A)", "ASSISTENTE SOCIAL",
+          "COORDENADOR/SUPERVISOR DAVURUR", "palavra1 ", "…"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     QVERIFY(!text.contains(QStringLiteral("palavra400")));
 }

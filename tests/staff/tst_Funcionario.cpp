@@ -41,14 +41,17 @@ void funcionario(StaffFixture &f, const Employee &e)
     f.db.attachment().executeOnce(
         QStringLiteral("insert into FUNCIONARIO (ID, NOME, DN, FUNCAO, CONTATO, MATRICULA, LOCAL) "
                        "values (?, ?, ?, ?, ?, ?, ?)"),
-        {fb::Value(qint64(e.id)), StaffFixture::text(e.nome), StaffFixture::date(e.dn), StaffFixture::text(e.funcao),
-         StaffFixture::text(e.contato), StaffFixture::text(e.matricula), StaffFixture::text(e.local)});
+        {fb::Value(qint64(e.id)), StaffFixture::text(e.nome), StaffFixture::date(e.dn),
+         StaffFixture::text(e.funcao), StaffFixture::text(e.contato), StaffFixture::text(e.matricula),
+         StaffFixture::text(e.local)});
 }
 
 void equipe(StaffFixture &f)
 {
-    funcionario(f, {1, "ANA PAULA SOUZA", QDate(1980, 3, 10), "PROFESSORA", "(38)99911-0001", "1001", "E.M. SANTA LUZIA"});
-    funcionario(f, {2, "BRUNO LIMA", QDate(1975, 8, 2), "MOTORISTA", "(38)99911-0002", "1002", "Garagem Central"});
+    funcionario(f, {1, "ANA PAULA SOUZA", QDate(1980, 3, 10), "PROFESSORA", "(38)99911-0001", "1001",
+                    "E.M. SANTA LUZIA"});
+    funcionario(
+        f, {2, "BRUNO LIMA", QDate(1975, 8, 2), "MOTORISTA", "(38)99911-0002", "1002", "Garagem Central"});
     funcionario(f, {3, "ANALICE ROCHA", {}, "MERENDEIRA", "(38)99911-0003", "1003", "CMEI GIRASSOL"});
     funcionario(f, {4, "CARLOS DIAS", QDate(1990, 12, 25), "VIGIA", "(38)99911-0004", "1004", "SEC. OBRAS"});
 }
@@ -113,7 +116,8 @@ void TstFuncionario::openingBrowsesSortedByName()
         QVERIFY2(child<QPushButton>(&screen, on)->isEnabled(), on);
     for (const char *off : {"bntgravar", "bntcancelar", "bntfoto"})
         QVERIFY2(!child<QPushButton>(&screen, off)->isEnabled(), off);
-    for (const char *box : {"dbnome", "dbmatricula", "dbsexo", "dbvinculo", "dbdpto", "dblocal", "dbfoto", "dbusuario"})
+    for (const char *box :
+         {"dbnome", "dbmatricula", "dbsexo", "dbvinculo", "dbdpto", "dblocal", "dbfoto", "dbusuario"})
         QVERIFY2(!child<QWidget>(&screen, box)->isEnabled(), box);
     QVERIFY(child<QLineEdit>(&screen, "Editbusca")->isEnabled());
     QCOMPARE(child<QLineEdit>(&screen, "dbnome")->text(), QStringLiteral("ANA PAULA SOUZA"));
@@ -162,7 +166,8 @@ void TstFuncionario::novoDrawsKeyAndStampsUser()
     QCOMPARE(f.messages.texts(), QStringList{"Registro salvo com sucesso!"});
     const QString where = QStringLiteral(" from FUNCIONARIO where ID = %1").arg(chave);
     QCOMPARE(f.servidor("select USUARIO" + where), QStringLiteral("ANA"));
-    QCOMPARE(f.servidor("select MATRICULA" + where), novo ? QStringLiteral("2002") : QStringLiteral("10012002"));
+    QCOMPARE(f.servidor("select MATRICULA" + where),
+             novo ? QStringLiteral("2002") : QStringLiteral("10012002"));
 }
 
 void TstFuncionario::salvarRequiresMatricula_data()
@@ -170,9 +175,12 @@ void TstFuncionario::salvarRequiresMatricula_data()
     QTest::addColumn<QString>("matricula");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("blanks only") << "   " << "JOSE" << false;
-    QTest::newRow("empty") << "" << "JOSE" << false;
-    QTest::newRow("empty name accepted") << "3003" << "" << true;
+    QTest::newRow("blanks only") << "   "
+                                 << "JOSE" << false;
+    QTest::newRow("empty") << ""
+                           << "JOSE" << false;
+    QTest::newRow("empty name accepted") << "3003"
+                                         << "" << true;
 }
 
 void TstFuncionario::salvarRequiresMatricula()
@@ -210,22 +218,35 @@ void TstFuncionario::cleanUpOnExit_data()
     QTest::addColumn<QString>("stored");
     const QString jose = QString::fromUtf8("  josé  ");
     // The ten cleaned boxes (the pick list among them is checked in pickLists).
-    QTest::newRow("NOME") << "dbnome" << "NOME" << jose << "JOSE";
-    QTest::newRow("ENDERECO") << "dbendereco" << "ENDERECO" << QString::fromUtf8(" rua são joão ") << "RUA SAO JOAO";
-    QTest::newRow("BAIRRO") << "dbbairro" << "BAIRRO" << QString::fromUtf8(" açude ") << "ACUDE";
-    QTest::newRow("CIDADE") << "dbcidade" << "CIDADE" << QString::fromUtf8(" vargedo ") << "VARGEDO";
-    QTest::newRow("FUNCAO") << "dbcargo" << "FUNCAO" << QString::fromUtf8(" técnica ") << "TECNICA";
-    QTest::newRow("NATURALIDADE") << "dbnatural" << "NATURALIDADE" << QString::fromUtf8(" goiás ") << "GOIAS";
-    QTest::newRow("MAE") << "dbmae" << "MAE" << jose << "JOSE";
-    QTest::newRow("PAI") << "dbpai" << "PAI" << jose << "JOSE";
+    QTest::newRow("NOME") << "dbnome"
+                          << "NOME" << jose << "JOSE";
+    QTest::newRow("ENDERECO") << "dbendereco"
+                              << "ENDERECO" << QString::fromUtf8(" rua são joão ") << "RUA SAO JOAO";
+    QTest::newRow("BAIRRO") << "dbbairro"
+                            << "BAIRRO" << QString::fromUtf8(" açude ") << "ACUDE";
+    QTest::newRow("CIDADE") << "dbcidade"
+                            << "CIDADE" << QString::fromUtf8(" vargedo ") << "VARGEDO";
+    QTest::newRow("FUNCAO") << "dbcargo"
+                            << "FUNCAO" << QString::fromUtf8(" técnica ") << "TECNICA";
+    QTest::newRow("NATURALIDADE") << "dbnatural"
+                                  << "NATURALIDADE" << QString::fromUtf8(" goiás ") << "GOIAS";
+    QTest::newRow("MAE") << "dbmae"
+                         << "MAE" << jose << "JOSE";
+    QTest::newRow("PAI") << "dbpai"
+                         << "PAI" << jose << "JOSE";
     QTest::newRow("LOCAL keeps its letter case")
-        << "dblocal" << "LOCAL" << QString::fromUtf8("  Escola São José ") << "Escola Sao Jose";
+        << "dblocal"
+        << "LOCAL" << QString::fromUtf8("  Escola São José ") << "Escola Sao Jose";
     // Boxes outside the ten keep what was typed.
-    QTest::newRow("NUMERO not cleaned") << "dbendnum" << "NUMERO" << " 12 " << " 12 ";
-    QTest::newRow("PASSAPORTE not cleaned") << "dbpassaporte" << "PASSAPORTE" << QString::fromUtf8(" ÁB12 ")
-                                            << QString::fromUtf8(" ÁB12 ");
-    QTest::newRow("RG_ORGAO upper case, not cleaned") << "dbrgorgao" << "RG_ORGAO" << QString::fromUtf8(" ssp ")
-                                                      << " SSP ";
+    QTest::newRow("NUMERO not cleaned") << "dbendnum"
+                                        << "NUMERO"
+                                        << " 12 "
+                                        << " 12 ";
+    QTest::newRow("PASSAPORTE not cleaned")
+        << "dbpassaporte"
+        << "PASSAPORTE" << QString::fromUtf8(" ÁB12 ") << QString::fromUtf8(" ÁB12 ");
+    QTest::newRow("RG_ORGAO upper case, not cleaned") << "dbrgorgao"
+                                                      << "RG_ORGAO" << QString::fromUtf8(" ssp ") << " SSP ";
 }
 
 void TstFuncionario::cleanUpOnExit()
@@ -245,7 +266,8 @@ void TstFuncionario::cleanUpOnExit()
     typeAndLeave(&screen, box, typed);
     QCOMPARE(child<QLineEdit>(&screen, box)->text(), stored);
     click(&screen, "bntgravar");
-    QCOMPARE(f.servidor(QStringLiteral("select %1 from FUNCIONARIO where ID = %2").arg(column).arg(chave)), stored);
+    QCOMPARE(f.servidor(QStringLiteral("select %1 from FUNCIONARIO where ID = %2").arg(column).arg(chave)),
+             stored);
 }
 
 void TstFuncionario::pickLists()
@@ -278,17 +300,18 @@ void TstFuncionario::pickLists()
     sorted = em;
     sorted.sort();
     QCOMPARE(em, sorted);
-    QCOMPARE(dpto.mid(21), (QStringList{"SEC. ADMINISTRACAO", "SEC. ASSISTENCIA SOCIAL", "SEC. COMPRAS",
-                                        "SEC. CULTURA E LAZER", "SEC. VEZEDUDE", "SEC. GABINETE",
-                                        "SEC. MEIO AMBIENTE", "SEC. OBRAS", "SEC. PLANEJAMENTO", "SEC. SAUDE",
-                                        "SEC. TRANSPORTE", "OUTRO(A)S"}));
+    QCOMPARE(dpto.mid(21),
+             (QStringList{"SEC. ADMINISTRACAO", "SEC. ASSISTENCIA SOCIAL", "SEC. COMPRAS",
+                          "SEC. CULTURA E LAZER", "SEC. VEZEDUDE", "SEC. GABINETE", "SEC. MEIO AMBIENTE",
+                          "SEC. OBRAS", "SEC. PLANEJAMENTO", "SEC. SAUDE", "SEC. TRANSPORTE", "OUTRO(A)S"}));
     // Picked texts are what is stored.
     screen.show();
     click(&screen, "bntnovo");
     const int chave = f.dm->cds_funcionario->asInteger("ID");
     QTest::keyClicks(child<QLineEdit>(&screen, "dbmatricula"), "7");
-    for (const auto &[name, text] : {std::pair{"dbsexo", "OUTROS"}, std::pair{"dbvinculo", "CONTRATO ADMINISTRATIVO"},
-                                     std::pair{"dbdpto", "SEC. VEZEDUDE"}}) {
+    for (const auto &[name, text] :
+         {std::pair{"dbsexo", "OUTROS"}, std::pair{"dbvinculo", "CONTRATO ADMINISTRATIVO"},
+          std::pair{"dbdpto", "SEC. VEZEDUDE"}}) {
         auto *c = child<QComboBox>(&screen, name);
         c->setFocus();
         const int i = c->findText(QString::fromUtf8(text));
@@ -311,8 +334,8 @@ void TstFuncionario::cpfOnExit_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("kept");
     QTest::newRow("valid") << "12345678909" << false << QStringList{} << "123.456.789-09";
-    QTest::newRow("wrong check digits") << "12345678908" << false << QStringList{QString::fromUtf8("CPF INVÁLIDO")}
-                                        << "123.456.789-08";
+    QTest::newRow("wrong check digits")
+        << "12345678908" << false << QStringList{QString::fromUtf8("CPF INVÁLIDO")} << "123.456.789-08";
     QTest::newRow("last place unfilled") << "1234567890" << false << QStringList{} << "123.456.789-0 ";
     QTest::newRow("escape empties") << "12345678908" << true << QStringList{} << "   .   .   -  ";
 }
@@ -369,7 +392,8 @@ void TstFuncionario::photoLoadedWhileEditing()
     click(&screen, "bntgravar");
     QFile file(picture);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(f.servidor("select octet_length(FOTO) from FUNCIONARIO where ID = 1"), QString::number(file.size()));
+    QCOMPARE(f.servidor("select octet_length(FOTO) from FUNCIONARIO where ID = 1"),
+             QString::number(file.size()));
     // Browsing: the button is off.
     QVERIFY(!child<QPushButton>(&screen, "bntfoto")->isEnabled());
 }
@@ -416,9 +440,12 @@ void TstFuncionario::blankOrImpossibleBirthDate_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("blank") << "" << "<null>";
-    QTest::newRow("no such day") << "31022000" << "<null>";
-    QTest::newRow("no such month") << "10132000" << "<null>";
+    QTest::newRow("blank") << ""
+                           << "<null>";
+    QTest::newRow("no such day") << "31022000"
+                                 << "<null>";
+    QTest::newRow("no such month") << "10132000"
+                                   << "<null>";
 }
 
 void TstFuncionario::blankOrImpossibleBirthDate()
@@ -488,7 +515,8 @@ void TstFuncionario::closeGuardAndOwnButtons()
     // The window's own close button is "Sair": refused while a row is being inserted.
     click(&screen, "bntfechar");
     QVERIFY(screen.isVisible());
-    QCOMPARE(f.messages.texts(), QStringList{QString::fromUtf8("Salve ou cancele as operações antes de sair")});
+    QCOMPARE(f.messages.texts(),
+             QStringList{QString::fromUtf8("Salve ou cancele as operações antes de sair")});
     click(&screen, "bntcancelar");
     // The minimise button sends the whole program to the task bar.
     click(&screen, "bntminimizar");
@@ -533,10 +561,11 @@ void TstFuncionario::staffListIsReadOnly()
         const QList<QPushButton *> buttons = screen.findChildren<QPushButton *>();
         QCOMPARE(buttons.size(), 1);
         QCOMPARE(buttons[0]->text(), QStringLiteral("Sair"));
-        for (const char *box : {"dbid", "dbnome", "dbmatricula", "dbusuario", "dbsexo", "dbdn", "dbendereco",
-                                "dbendnum", "dbbairro", "dbcidade", "dbcontato", "dbcargo", "dbdataadm", "dbcpf",
-                                "dbrg", "dbrgdata", "dbrgorgao", "dbpassaporte", "dbcnh", "dbcnhcat", "dbtitulo",
-                                "dbzona", "dbsecao", "dbmae", "dbpai", "dbnatural", "dbfoto"})
+        for (const char *box :
+             {"dbid",     "dbnome",   "dbmatricula", "dbusuario",    "dbsexo",    "dbdn",      "dbendereco",
+              "dbendnum", "dbbairro", "dbcidade",    "dbcontato",    "dbcargo",   "dbdataadm", "dbcpf",
+              "dbrg",     "dbrgdata", "dbrgorgao",   "dbpassaporte", "dbcnh",     "dbcnhcat",  "dbtitulo",
+              "dbzona",   "dbsecao",  "dbmae",       "dbpai",        "dbnatural", "dbfoto"})
             QVERIFY2(!child<QWidget>(&screen, box)->isEnabled(), box);
         QVERIFY(qobject_cast<QLineEdit *>(child<QWidget>(&screen, "dbsexo")));
         for (const char *none : {"dbvinculo", "dbdpto", "dblocal", "lb_idade"})
@@ -572,8 +601,8 @@ void TstFuncionario::searchAndPrintedListAgree()
     QCOMPARE(pages.pageCount(), 1);
     QCOMPARE(pages.detailCount, 2);
     QCOMPARE(fieldTexts(pages.pages[0], BandKind::Detail),
-             (QStringList{"1001", "ANA PAULA SOUZA", "PROFESSORA", "E.M. SANTA LUZIA", "1003", "ANALICE ROCHA",
-                          "MERENDEIRA", "CMEI GIRASSOL"}));
+             (QStringList{"1001", "ANA PAULA SOUZA", "PROFESSORA", "E.M. SANTA LUZIA", "1003",
+                          "ANALICE ROCHA", "MERENDEIRA", "CMEI GIRASSOL"}));
     QCOMPARE(pages.pages[0].textsOf(BandKind::Summary), (QStringList{"Registro:", "2"}));
     QVERIFY(f.messages.shown.isEmpty());
     delete reports::Document::shared(staff::TFormRelFuncionario).data();
@@ -584,8 +613,13 @@ void TstFuncionario::printedListPageModel()
     StaffFixture f;
     seams::FixedClock clock(QDate(2026, 5, 20));
     for (int i = 1; i <= 40; ++i)
-        funcionario(f, {i, QStringLiteral("SERVIDOR %1").arg(i, 2, 10, QLatin1Char('0')), {}, "AUXILIAR",
-                        {}, QString::number(5000 + i), "Sede"});
+        funcionario(f, {i,
+                        QStringLiteral("SERVIDOR %1").arg(i, 2, 10, QLatin1Char('0')),
+                        {},
+                        "AUXILIAR",
+                        {},
+                        QString::number(5000 + i),
+                        "Sede"});
     f.dm->cds_funcionario->open();
     reports::Document rel(staff::TFormRelFuncionario);
     rel.setInstallation(f.installationData);
@@ -600,7 +634,8 @@ void TstFuncionario::printedListPageModel()
         QCOMPARE(page.pageElementTexts(), QStringList{"20/05/2026"});
         for (const reports::PlacedElement &e : page.elements) {
             if (!e.band && e.kind == ElementKind::SystemDate)
-                QVERIFY(e.rect.right() > 250 && e.rect.bottom() <= page.bandsOf(BandKind::PageHeader)[0].rect.bottom());
+                QVERIFY(e.rect.right() > 250 &&
+                        e.rect.bottom() <= page.bandsOf(BandKind::PageHeader)[0].rect.bottom());
             if (e.band == BandKind::PageHeader && e.kind == ElementKind::Text) {
                 QCOMPARE(e.color, QColor(Qt::red));
                 QVERIFY(e.font.bold());

@@ -480,8 +480,15 @@ void TstFuncionario::blankOrImpossibleBirthDate()
         click(&screen, "bntgravar");
         QCOMPARE(f.servidor("select DN from FUNCIONARIO where ID = 2"), stored);
     } else {
-        // What is no date stays in the box as typed for the clerk to put right.
+        // What is no date stays in the box as typed for the clerk to put right; saving it is
+        // refused by the date box and the row stays being edited.
         QCOMPARE(dn->text().remove(QLatin1Char('/')), typed);
+        click(&screen, "bntgravar");
+        QCOMPARE(f.messages.shown.size(), 1);
+        QVERIFY2(f.messages.texts()[0].contains(QString::fromUtf8("não é uma data válida")),
+                 qPrintable(f.messages.texts()[0]));
+        QCOMPARE(f.dm->cds_funcionario->state(), data::TableDataset::State::Edit);
+        QCOMPARE(f.servidor("select DN from FUNCIONARIO where ID = 2"), QStringLiteral("01/01/2000"));
     }
 }
 

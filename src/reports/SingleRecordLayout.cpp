@@ -157,6 +157,13 @@ Flow &Flow::box(Piece piece, double height, double left, int frame)
     return *this;
 }
 
+Flow &Flow::fittedBox(Piece piece, double height, double minPointSize, double left, int frame)
+{
+    box(std::move(piece), height, left, frame);
+    band_.elements.last().minPointSize = minPointSize;
+    return *this;
+}
+
 Flow &Flow::dateLine(double x)
 {
     const double height = lineHeight(10);

@@ -63,6 +63,9 @@ public:
     // A box `height` mm tall across the band (from `left`), framed, whose text breaks at blanks
     // and, for a memo, keeps every line.
     Flow &box(Piece piece, double height, double left = 0, int frame = FrameAll);
+    // The same box for a text that may be longer than the box holds: it is printed smaller, down
+    // to `minPointSize`, and what still does not fit is cut with "…" at its end.
+    Flow &fittedBox(Piece piece, double height, double minPointSize, double left = 0, int frame = FrameAll);
     // "Vargedo," and today's date, at `x` mm from the band's left.
     Flow &dateLine(double x = 0);
     // 61 underscores centred, the president's name under it and the board's caption and term,

@@ -16,6 +16,9 @@
 #include "referrals/TFormPesquisaEncaminhamentoAvancada.h"
 #include "registers/Screens.h"
 #include "reports/TRelDocMatricula.h"
+#include "staff/TFormCadastroEquipeTecnica.h"
+#include "staff/TFormCadastroFuncionario.h"
+#include "staff/TFormPesquisaFuncionario.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -101,10 +104,19 @@ QList<Destino> montarTabela()
         {"TFormPesquisaEncaminhamentoAvancada", Reutilizada, QStringLiteral("cdsaluno"), criarPesquisaAvancada, {}},
         {"TFormCadastroVagasPesquisa", Modal, {}, tela<TFormCadastroVagasPesquisa>(), {}},
         // Staff.
-        {"TFormCadastroFuncionario", Reutilizada, {}, ausente(), {}},
-        {"TFormPesquisaFuncionario", Modal, {}, ausente(), {}},
+        // Reused, yet it disposes of itself when it closes, so each opening builds it anew.
+        {"TFormCadastroFuncionario",
+         Reutilizada,
+         {},
+         [](QWidget *origem) -> QWidget * {
+             auto *tela = new TFormCadastroFuncionario(origem);
+             tela->setAttribute(Qt::WA_DeleteOnClose);
+             return tela;
+         },
+         {}},
+        {"TFormPesquisaFuncionario", Modal, {}, tela<TFormPesquisaFuncionario>(), {}},
         {"TFormRHFreqCadastro", Modal, {}, ausente(), {}},
-        {"TFormCadastroEquipeTecnica", Modal, {}, ausente(), {}},
+        {"TFormCadastroEquipeTecnica", Modal, {}, tela<TFormCadastroEquipeTecnica>(), {}},
         {"TFormImportar", Modal, {}, ausente(), {}},
         {"TFormImportarExcel", Modal, {}, ausente(), {}},
         {"TFormManutencaoDados", Modal, {}, ausente(), {}},

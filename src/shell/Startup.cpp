@@ -6,6 +6,8 @@
 #include "shell/ReportHooks.h"
 #include "referrals/DocumentosEncaminhamento.h"
 #include "seams/Messages.h"
+#include "staff/TFormRelEquipeTec.h"
+#include "reports/ReportOpeners.h"
 
 #include <QApplication>
 #include <memory>
@@ -27,6 +29,7 @@ int run(const QString &programDir, bool runLoop)
     reports::ligaTelas();
     // Windows kept hidden from the start until a screen shows them.
     reports::criarFichaEncaminhamento();
+    reports::createAtStart(staff::TFormRelEquipeTec);
     principal->show();
     const int code = runLoop ? QApplication::exec() : 0;
     // Windows go before the data module they work on.

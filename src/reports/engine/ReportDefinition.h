@@ -51,6 +51,8 @@ struct Element {
     // are kept. Otherwise the text is one line, and what passes the box is cut.
     bool wrap = false;
     // Above 0: a one-line text wider than its box is printed smaller, down to this size, to fit.
+    // A wrapped text taller than its box is printed smaller the same way; what still does not fit
+    // is cut at the box's bottom and its last printed line ends with "…".
     double minPointSize = 0;
     int frame = FrameNone; // lines drawn along the box's sides
     // Placed after the element before it in its band, `rect.left()` millimetres to the right of

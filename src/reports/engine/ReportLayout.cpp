@@ -174,6 +174,8 @@ private:
         if (e.wrap) {
             p.lines = ReportLayout::breakLines(p.font, p.text, rect.width() - 2 * p.padding);
             p.lineHeight = ReportLayout::lineHeight(p.font);
+            if (e.minPointSize > 0)
+                fitBox(p, e.minPointSize);
         } else if (e.minPointSize > 0) {
             shrinkToFit(p, e.minPointSize);
         }
@@ -186,6 +188,32 @@ private:
         while (ReportLayout::textWidth(p.font, p.text) > p.rect.width() &&
                p.font.pointSizeF() - 0.5 >= minPointSize - kEpsilon)
             p.font.setPointSizeF(p.font.pointSizeF() - 0.5);
+    }
+
+    // A wrapped text taller than its box is printed smaller, half a point at a time, down to
+    // `minPointSize`; the lines that still pass the box's bottom are left out and the last line
+    // kept ends with an ellipsis, so the reader sees that the text goes on.
+    static void fitBox(PlacedElement &p, double minPointSize)
+    {
+        const double height = p.rect.height() - 2 * p.padding;
+        const double width = p.rect.width() - 2 * p.padding;
+        const auto fits = [&] { return p.lines.size() * p.lineHeight <= height + kEpsilon; };
+        while (!fits() && p.font.pointSizeF() - 0.5 >= minPointSize - kEpsilon) {
+            p.font.setPointSizeF(p.font.pointSizeF() - 0.5);
+            p.lines = ReportLayout::breakLines(p.font, p.text, width);
+            p.lineHeight = ReportLayout::lineHeight(p.font);
+        }
+        if (fits())
+            return;
+        const int kept = qMax(0, int((height + kEpsilon) / p.lineHeight));
+        p.lines = p.lines.mid(0, kept);
+        if (p.lines.isEmpty())
+            return;
+        const QString mark = QString(QChar(0x2026));
+        QString last = p.lines.last();
+        while (!last.isEmpty() && ReportLayout::textWidth(p.font, last + mark) > width + kEpsilon)
+            last.chop(1);
+        p.lines.last() = last.trimmed() + mark;
     }
 
     // The detail band over the report's dataset prints the row being printed; everything else

@@ -1,0 +1,35 @@
+#pragma once
+// The age label of the staff and follow-up registers: the whole years of the birth date shown in
+// the date box, recomputed when the box is left, when a row of the list is clicked and when the
+// list moves with the Up or Down key. A blank date, or one the calendar does not have, leaves the
+// label empty without a word; a typed date that is no date stays in the box as typed.
+#include <QObject>
+#include <QPointer>
+
+class QLabel;
+class QLineEdit;
+
+namespace widgets {
+class DBGrid;
+}
+
+namespace staff {
+
+class RotuloIdade : public QObject {
+    Q_OBJECT
+public:
+    RotuloIdade(QLabel *rotulo, QLineEdit *data, widgets::DBGrid *lista, QObject *parent);
+
+    // The label from the text the date box shows now.
+    void atualiza();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QLabel> rotulo_;
+    QPointer<QLineEdit> data_;
+    QPointer<widgets::DBGrid> lista_;
+    bool repassando_ = false; // an arrow key on its way to the list
+};
+
+} // namespace staff

@@ -1,0 +1,132 @@
+#pragma once
+// What the staff tests share: a throw-away database with the data module over it, the
+// installation data of the source tree, scripted messages, dialogs and previews, and reaching a
+// screen's controls by objectName as the clerk does.
+#include "TestDatabase.h"
+#include "app/Installation.h"
+#include "app/TDM.h"
+#include "fb/Fb.h"
+#include "reports/ReportSeams.h"
+#include "reports/engine/PageModel.h"
+#include "seams/Messages.h"
+#include "seams/Shell.h"
+#include "widgets/DBGrid.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+template <class W> W *child(QWidget *screen, const QString &name)
+{
+    W *w = screen->findChild<W *>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+inline void click(QWidget *screen, const QString &name)
+{
+    child<QPushButton>(screen, name)->click();
+}
+
+// Types as the keyboard would, accented letters included.
+inline void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(w, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+inline QString label(QWidget *screen, const QString &name)
+{
+    return child<QLabel>(screen, name)->text();
+}
+
+struct StaffFixture {
+    TestDatabase db;
+    std::unique_ptr<TDM> dm;
+    app::InstallationData installationData;
+    std::unique_ptr<app::ScopedInstallation> installation;
+    seams::RecordingMessages messages;
+    seams::ScopedMessages messagesGuard{&messages};
+    seams::RecordingShell shell;
+    seams::ScopedShell shellGuard{&shell};
+    reports::RecordingPreview preview;
+    reports::ScopedPreview previewGuard{&preview};
+
+    StaffFixture() : dm(std::make_unique<TDM>(db.connectAgain()))
+    {
+        DM = dm.get();
+        if (!installationData.load(QStringLiteral(MIRABELTA_SOURCE_DIR "/installation/installation.json")))
+            qFatal("%s", qPrintable(installationData.errorString()));
+        installation = std::make_unique<app::ScopedInstallation>(installationData);
+    }
+    ~StaffFixture() { DM = nullptr; }
+
+    static fb::Value text(const QString &s) { return s.isNull() ? fb::Value() : fb::Value(s); }
+    static fb::Value date(const QDate &d) { return d.isValid() ? fb::Value(d) : fb::Value(); }
+
+    void login()
+    {
+        db.attachment().executeOnce(
+            QStringLiteral("insert into ACESSO (ID_SENHA, NOME, USUARIO, SENHA, NIVEL) "
+                           "values (1, 'ANA', 'ANA', 'S', 10)"));
+        dm->CDSlogin->setParam(QStringLiteral("nome"), fb::Value(QStringLiteral("ANA")));
+        dm->CDSlogin->setParam(QStringLiteral("senha"), fb::Value(QStringLiteral("S")));
+        dm->CDSlogin->open();
+    }
+
+    // The first value of a query, as the server holds it ("<null>" for none).
+    QString servidor(const QString &sql)
+    {
+        fb::Transaction tra(db.attachment(), fb::TransactionOptions::readCommittedReadOnly());
+        QString out = QStringLiteral("<null>");
+        {
+            fb::Statement st(tra, sql);
+            auto rs = st.openCursor();
+            if (rs->next() && !rs->value(0).isNull())
+                out = rs->value(0).toString();
+        }
+        tra.commit();
+        return out;
+    }
+};
+
+// The keys listed by a dataset, in its visible order.
+inline QStringList chaves(data::TableDataset *ds, const QString &key = QStringLiteral("ID"))
+{
+    QStringList out;
+    const int f = ds->fieldIndex(key);
+    for (int r = 0; r < ds->recordCount(); ++r)
+        out << ds->visibleValue(r, f).toString();
+    return out;
+}
+
+// Picks the list row of the record `id` with a click, as the clerk does.
+inline void clickRow(QWidget *screen, int id)
+{
+    auto *grid = child<widgets::DBGrid>(screen, QStringLiteral("DBGrid1"));
+    const int row = int(chaves(grid->dataset()).indexOf(QString::number(id)));
+    QVERIFY2(row >= 0, "row not listed");
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// Texts printed by data-bound elements of one band kind on a page.
+inline QStringList fieldTexts(const reports::Page &page, reports::BandKind kind)
+{
+    QStringList out;
+    for (const reports::PlacedElement &e : page.elements)
+        if (e.band == kind && e.kind == reports::ElementKind::Field)
+            out << e.text;
+    return out;
+}
+
+} // namespace

@@ -15,6 +15,8 @@
 #include "referrals/TFormCadastroVagasPesquisa.h"
 #include "registers/Screens.h"
 #include "reports/TRelDocMatricula.h"
+#include "students/TFormCadastroAlunoAnual.h"
+#include "students/TFormPesquisaCadastroEscolar.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -81,8 +83,8 @@ QList<Destino> montarTabela()
         {"TFormAlterarUsuario", Modal, {}, registro("TFormAlterarUsuario"), {}},
         // Pupils and school registration.
         {"TFormCadastroAluno", Modal, {}, ausente(), {}},
-        {"TFormCadastroAlunoAnual", Modal, {}, ausente(), {}},
-        {"TFormPesquisaCadastroEscolar", Reutilizada, {}, ausente(), {}},
+        {"TFormCadastroAlunoAnual", Modal, {}, tela<TFormCadastroAlunoAnual>(), {}},
+        {"TFormPesquisaCadastroEscolar", Reutilizada, {}, tela<TFormPesquisaCadastroEscolar>(), {}},
         {"TRelDocMatricula", Previa, {}, {}, [](QWidget *origem) { reports::abrirRelDocMatricula(origem); }},
         // Referrals and vacancies.
         {"TFormCadastroVagas", Modal, {}, tela<TFormCadastroVagas>(), {}},

@@ -4,6 +4,8 @@
 #include "app/TDM.h"
 #include "shell/TFormPrincipal.h"
 #include "shell/ReportHooks.h"
+#include "reports/ReportOpeners.h"
+#include "reports/TRelFichaEscolar.h"
 #include "seams/Messages.h"
 
 #include <QApplication>
@@ -24,6 +26,8 @@ int run(const QString &programDir, bool runLoop)
     }
     DM = dm.get();
     reports::ligaTelas();
+    // Kept hidden for the whole run, as the windows the screens reuse are.
+    reports::createAtStart(reports::TFormRelFichaBranco);
     principal->show();
     const int code = runLoop ? QApplication::exec() : 0;
     // Windows go before the data module they work on.

@@ -54,7 +54,7 @@ void fichaEscolar(Flow &f)
                   .pt(11));
     f.space(1);
     f.line({caption(QStringLiteral("POSTO:")), v("NOME_ESCOLA").blankLine(40),
-            caption(QString::fromUtf8("INSCRIÇÃO Nº")).at(kDireita - 10), v("CONTROLE_INTERNO").blankLine(21)});
+            caption(QString::fromUtf8("INSCRIÇÃO Nº")).at(kDireita - 25), v("CONTROLE_INTERNO").blankLine(21)});
     f.line({caption(QStringLiteral("Nome do Candidato")), v("NOME_ALUNO").blankLine(51)});
     f.space(3);
     f.line({caption(QStringLiteral("Assinatura do servidor")), underscores(39),

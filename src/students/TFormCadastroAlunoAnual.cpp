@@ -258,7 +258,10 @@ QString TFormCadastroAlunoAnual::avisoNumeroUsado() const
     if (numero.isNull() || numero.toString().trimmed().isEmpty())
         return QString();
     const fb::Value ano = ds->value(QStringLiteral("ANO_BASE"));
-    const fb::Value codigo = ds->value(QStringLiteral("CODIGO"));
+    // A row being inserted is not among the stored rows yet; any other is, and is left out.
+    const fb::Value codigo = ds->state() == data::TableDataset::State::Insert
+                                 ? fb::Value()
+                                 : ds->value(QStringLiteral("CODIGO"));
     const QString anoTexto = ano.isNull() ? QString() : ano.toString();
     const auto linhas = ds->allRows({QStringLiteral("CODIGO"), QStringLiteral("CONTROLE_INTERNO"),
                                      QStringLiteral("ANO_BASE"), QStringLiteral("NOME_ALUNO")});

@@ -20,8 +20,8 @@ void cadastroAlunoFicha(Flow &f)
     f.size(12).space(2);
     f.centred(strong(QStringLiteral("FICHA DE CADASTRO")).pt(16));
     f.space(6);
-    f.line({c("CODIGO:"), v("CODIGO"), c("DATA CADASTRO:").at(45), v("DATA_ATENDIMENTO"), c("DN:").at(kTelefone),
-            v("DATA_NASC")});
+    f.line({c("CODIGO:"), v("CODIGO"), c("DATA CADASTRO:").at(45), v("DATA_ATENDIMENTO"),
+            c("DN:").at(kTelefone), v("DATA_NASC")});
     f.space(2);
     f.line({c("NOME:"), v("NOME_ALUNO").pt(16)});
     f.space(2);

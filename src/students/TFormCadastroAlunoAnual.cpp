@@ -97,7 +97,8 @@ TFormCadastroAlunoAnual::TFormCadastroAlunoAnual(TDM &dm, QWidget *parent)
     });
     data::TableDataset *ds = c_->dataset();
     connect(ds, &data::TableDataset::currentChanged, this, &TFormCadastroAlunoAnual::atualizaNumeroUsado);
-    connect(ds, &data::TableDataset::currentValuesChanged, this, &TFormCadastroAlunoAnual::atualizaNumeroUsado);
+    connect(ds, &data::TableDataset::currentValuesChanged, this,
+            &TFormCadastroAlunoAnual::atualizaNumeroUsado);
     connect(ds, &data::TableDataset::stateChanged, this, &TFormCadastroAlunoAnual::atualizaNumeroUsado);
     resize(1280, 760);
 
@@ -259,9 +260,8 @@ QString TFormCadastroAlunoAnual::avisoNumeroUsado() const
         return QString();
     const fb::Value ano = ds->value(QStringLiteral("ANO_BASE"));
     // A row being inserted is not among the stored rows yet; any other is, and is left out.
-    const fb::Value codigo = ds->state() == data::TableDataset::State::Insert
-                                 ? fb::Value()
-                                 : ds->value(QStringLiteral("CODIGO"));
+    const fb::Value codigo =
+        ds->state() == data::TableDataset::State::Insert ? fb::Value() : ds->value(QStringLiteral("CODIGO"));
     const QString anoTexto = ano.isNull() ? QString() : ano.toString();
     const auto linhas = ds->allRows({QStringLiteral("CODIGO"), QStringLiteral("CONTROLE_INTERNO"),
                                      QStringLiteral("ANO_BASE"), QStringLiteral("NOME_ALUNO")});

@@ -32,7 +32,8 @@ using records::Field;
 
 namespace {
 
-QPushButton *botaoDeJanela(QStyle::StandardPixmap icone, const QString &nome, const QString &dica, QWidget *parent)
+QPushButton *botaoDeJanela(QStyle::StandardPixmap icone, const QString &nome, const QString &dica,
+                           QWidget *parent)
 {
     auto *b = new QPushButton(parent->style()->standardIcon(icone), QString(), parent);
     b->setObjectName(nome);
@@ -78,10 +79,10 @@ QWidget *TFormCadastroAlunoAnual::montaBarra()
     QPushButton *whats = bar->addButton(QStringLiteral("bntwhats"), QStringLiteral("Whatapp"),
                                         QStringLiteral("Whatapp"), QStyle::SP_MessageBoxInformation);
     whats->setEnabled(false);
-    QPushButton *minimizar =
-        botaoDeJanela(QStyle::SP_TitleBarMinButton, QStringLiteral("bntminimizar"), QStringLiteral("Minimizar"), bar);
-    QPushButton *fechar =
-        botaoDeJanela(QStyle::SP_TitleBarCloseButton, QStringLiteral("bntfechar"), QStringLiteral("Fechar"), bar);
+    QPushButton *minimizar = botaoDeJanela(QStyle::SP_TitleBarMinButton, QStringLiteral("bntminimizar"),
+                                           QStringLiteral("Minimizar"), bar);
+    QPushButton *fechar = botaoDeJanela(QStyle::SP_TitleBarCloseButton, QStringLiteral("bntfechar"),
+                                        QStringLiteral("Fechar"), bar);
     bar->addAtRight(minimizar);
     bar->addAtRight(fechar);
     c_->addBrowseOnly(pesquisar);
@@ -103,15 +104,16 @@ void TFormCadastroAlunoAnual::montaMenus()
     auto documento = [&](const QString &texto, const char *nome, auto abrir) {
         QAction *a = relatorios->addAction(texto);
         a->setObjectName(QString::fromLatin1(nome));
-        connect(a, &QAction::triggered, this, [this, abrir] { widgets::guarded(this, [&] { abrir(this); }); });
+        connect(a, &QAction::triggered, this,
+                [this, abrir] { widgets::guarded(this, [&] { abrir(this); }); });
     };
     documento(QString::fromUtf8("Formulário de Cadastro Escolar- CMEI"), "FormulariodeCadastroEscolarCMEI1",
               reports::abrirRelFichaEscolar);
     semAcao(relatorios, QString::fromUtf8("Formulário de Cadastro Escolar- CMEI - PDF"),
             "FormulariodeCadastroEscolarCMEIPDF1");
     documento(QStringLiteral("Ficha de Cadastro"), "FichadeCadastro1", reports::abrirRelCadastroAlunoFicha);
-    documento(QStringLiteral("Formulario de Cadastro Escolar - CMEI -Branco"), "FormulariodeCadastroEscolarCMEIBranco1",
-              reports::abrirRelFichaBranco);
+    documento(QStringLiteral("Formulario de Cadastro Escolar - CMEI -Branco"),
+              "FormulariodeCadastroEscolarCMEIBranco1", reports::abrirRelFichaBranco);
     QMenu *pesquisas = menus->addMenu(QStringLiteral("Pesquisas"));
     pesquisas->setObjectName(QStringLiteral("Pesquisas1"));
     semAcao(pesquisas, QStringLiteral("Alunos - Cartao Sus"), "AlunosCartaoSus1");
@@ -151,7 +153,7 @@ QWidget *TFormCadastroAlunoAnual::montaCadastro()
 {
     auto *painel = new QWidget(this);
     painel->setObjectName(QStringLiteral("PanelCadastro"));
-    painel->setFixedWidth(560);
+    painel->setFixedWidth(640);
     auto *grade = new QGridLayout(painel);
     grade->setContentsMargins(0, 0, 0, 0);
     grade->setVerticalSpacing(1);
@@ -171,64 +173,82 @@ QWidget *TFormCadastroAlunoAnual::montaCadastro()
     };
     const QStringList simNao{QStringLiteral("SIM"), QStringLiteral("NAO")};
 
-    rotulo(QStringLiteral("CODIGO"), campo(QStringLiteral("dbcodigo"), QStringLiteral("CODIGO"), Field::Key), 0, 1);
-    rotulo(QStringLiteral("DATA"), campo(QStringLiteral("dbdataatendimento"), QStringLiteral("DATA_ATENDIMENTO"), Field::Date),
-           1, 1);
+    rotulo(QStringLiteral("CODIGO"), campo(QStringLiteral("dbcodigo"), QStringLiteral("CODIGO"), Field::Key),
+           0, 1);
+    rotulo(QStringLiteral("DATA"),
+           campo(QStringLiteral("dbdataatendimento"), QStringLiteral("DATA_ATENDIMENTO"), Field::Date), 1, 1);
     rotulo(QString::fromUtf8("SITUAÇÃO"),
-           lista(QStringLiteral("dbsituacao"), QStringLiteral("SITUACAO"), {QStringLiteral("ATIVO"), QStringLiteral("INATIVO")}),
+           lista(QStringLiteral("dbsituacao"), QStringLiteral("SITUACAO"),
+                 {QStringLiteral("ATIVO"), QStringLiteral("INATIVO")}),
            2, 1);
-    rotulo(QStringLiteral("ANO BASE"), lista(QStringLiteral("dbanobase"), QStringLiteral("ANO_BASE"), anosBase()), 3, 1);
+    rotulo(QStringLiteral("ANO BASE"),
+           lista(QStringLiteral("dbanobase"), QStringLiteral("ANO_BASE"), anosBase()), 3, 1);
     linha += 2;
-    auto *nome = static_cast<QLineEdit *>(campo(QStringLiteral("dbnome"), QStringLiteral("NOME_ALUNO"), Field::UpperCase));
+    auto *nome = static_cast<QLineEdit *>(
+        campo(QStringLiteral("dbnome"), QStringLiteral("NOME_ALUNO"), Field::UpperCase));
     rotulo(QStringLiteral("NOME DO ALUNO"), nome, 0, 3);
-    dataNasc_ = static_cast<widgets::DBEdit *>(campo(QStringLiteral("dbdatanasc"), QStringLiteral("DATA_NASC"), Field::Date));
+    dataNasc_ = static_cast<widgets::DBEdit *>(
+        campo(QStringLiteral("dbdatanasc"), QStringLiteral("DATA_NASC"), Field::Date));
     dataNasc_->installEventFilter(this);
     rotulo(QStringLiteral("DN"), dataNasc_, 3, 1);
     linha += 2;
     auto *cpf = static_cast<QLineEdit *>(campo(QStringLiteral("dbcpf"), QStringLiteral("CPF"), Field::Cpf));
     rules::instalaVerificaCpfAoSair(cpf);
     rotulo(QStringLiteral("CPF"), cpf, 0, 1);
-    rotulo(QStringLiteral("NIS"), campo(QStringLiteral("dbnis"), QStringLiteral("NIS_ALUNO"), Field::UpperCase), 1, 1);
-    rotulo(QStringLiteral("NUM SUS"), campo(QStringLiteral("dbnumsus"), QStringLiteral("NUM_SUS"), Field::UpperCase), 2, 1);
-    rotulo(QStringLiteral("REC. BENEFICO"), lista(QStringLiteral("dbrecebe"), QStringLiteral("RECEBE_S_N"), simNao), 3, 1);
+    rotulo(QStringLiteral("NIS"),
+           campo(QStringLiteral("dbnis"), QStringLiteral("NIS_ALUNO"), Field::UpperCase), 1, 1);
+    rotulo(QStringLiteral("NUM SUS"),
+           campo(QStringLiteral("dbnumsus"), QStringLiteral("NUM_SUS"), Field::UpperCase), 2, 1);
+    rotulo(QStringLiteral("REC. BENEFICO"),
+           lista(QStringLiteral("dbrecebe"), QStringLiteral("RECEBE_S_N"), simNao), 3, 1);
     linha += 2;
-    auto *endereco = static_cast<QLineEdit *>(campo(QStringLiteral("dbendereco"), QStringLiteral("ENDERECO"), Field::UpperCase));
+    auto *endereco = static_cast<QLineEdit *>(
+        campo(QStringLiteral("dbendereco"), QStringLiteral("ENDERECO"), Field::UpperCase));
     rotulo(QStringLiteral("ENDERECO"), endereco, 0, 3);
-    auto *bairro = static_cast<QLineEdit *>(campo(QStringLiteral("dbbairro"), QStringLiteral("BAIRRO"), Field::UpperCase));
+    auto *bairro = static_cast<QLineEdit *>(
+        campo(QStringLiteral("dbbairro"), QStringLiteral("BAIRRO"), Field::UpperCase));
     rotulo(QStringLiteral("BAIRRO"), bairro, 3, 1);
     linha += 2;
-    auto *mae = static_cast<QLineEdit *>(campo(QStringLiteral("dbresponsavel1"), QStringLiteral("RESPONSAVEL_1"), Field::UpperCase));
+    auto *mae = static_cast<QLineEdit *>(
+        campo(QStringLiteral("dbresponsavel1"), QStringLiteral("RESPONSAVEL_1"), Field::UpperCase));
     rotulo(QStringLiteral("MAE"), mae, 0, 3);
-    rotulo(QStringLiteral("TELEFONE MAE"), campo(QStringLiteral("dbcontato1"), QStringLiteral("CONTATO_1"), Field::Phone), 3, 1);
+    rotulo(QStringLiteral("TELEFONE MAE"),
+           campo(QStringLiteral("dbcontato1"), QStringLiteral("CONTATO_1"), Field::Phone), 3, 1);
     linha += 2;
-    auto *pai = static_cast<QLineEdit *>(campo(QStringLiteral("dbresponsavel2"), QStringLiteral("RESPONSAVEL_2"), Field::UpperCase));
+    auto *pai = static_cast<QLineEdit *>(
+        campo(QStringLiteral("dbresponsavel2"), QStringLiteral("RESPONSAVEL_2"), Field::UpperCase));
     rotulo(QStringLiteral("PAI"), pai, 0, 3);
-    rotulo(QStringLiteral("TELEFONE PAI"), campo(QStringLiteral("dbcontato2"), QStringLiteral("CONTATO_2"), Field::Phone), 3, 1);
+    rotulo(QStringLiteral("TELEFONE PAI"),
+           campo(QStringLiteral("dbcontato2"), QStringLiteral("CONTATO_2"), Field::Phone), 3, 1);
     linha += 2;
     rotulo(QStringLiteral("ESCOLA"),
            lista(QStringLiteral("dbescola"), QStringLiteral("NOME_ESCOLA"),
                  app::installation().schoolList(app::InstallationData::SchoolList::Registration)),
            0, 2);
-    rotulo(QStringLiteral("SERIE"), lista(QStringLiteral("dbserie"), QStringLiteral("NOME_SERIE"), rules::listaSeriesEja()), 2,
-           1);
-    rotulo(QStringLiteral("TURNO"), lista(QStringLiteral("dbturno"), QStringLiteral("NOME_TURNO"), rules::listaTurnos()), 3, 1);
+    rotulo(QStringLiteral("SERIE"),
+           lista(QStringLiteral("dbserie"), QStringLiteral("NOME_SERIE"), rules::listaSeriesEja()), 2, 1);
+    rotulo(QStringLiteral("TURNO"),
+           lista(QStringLiteral("dbturno"), QStringLiteral("NOME_TURNO"), rules::listaTurnos()), 3, 1);
     linha += 2;
-    rotulo(QStringLiteral("DECLA_TRAB"), lista(QStringLiteral("dbdecltrabalho"), QStringLiteral("DECL_TRABALHO"), simNao), 0, 1);
+    rotulo(QStringLiteral("DECLA_TRAB"),
+           lista(QStringLiteral("dbdecltrabalho"), QStringLiteral("DECL_TRABALHO"), simNao), 0, 1);
     rotulo(QStringLiteral("COMPR_END"),
            lista(QStringLiteral("dbdeclendereco"), QStringLiteral("DECL_ENDERECO"),
                  {QStringLiteral("AGUA"), QStringLiteral("LUZ"), QStringLiteral("OUTROS")}),
            1, 1);
-    auto *deficiencia =
-        static_cast<QLineEdit *>(campo(QStringLiteral("dbdeficiencia"), QStringLiteral("DEFICIENCIA"), Field::UpperCase));
+    auto *deficiencia = static_cast<QLineEdit *>(
+        campo(QStringLiteral("dbdeficiencia"), QStringLiteral("DEFICIENCIA"), Field::UpperCase));
     rotulo(QStringLiteral("DEFICIENCIA, QUAL?"), deficiencia, 2, 2);
     linha += 2;
     rotulo(QStringLiteral("CONTROLE INTERNO"),
-           lista(QStringLiteral("dbcontroleinterno"), QStringLiteral("CONTROLE_INTERNO"), numerosInscricao()), 0, 1);
+           lista(QStringLiteral("dbcontroleinterno"), QStringLiteral("CONTROLE_INTERNO"), numerosInscricao()),
+           0, 1);
     auto *criterio = lista(QStringLiteral("dbcriterio"), QStringLiteral("CRITERIO"), criterios());
     criterio->setToolTip(QStringLiteral("Criterio para Matricular"));
     rotulo(QStringLiteral("CRITERIOS"), criterio, 1, 2);
     // The stamp is shown, never typed.
-    rotulo(QStringLiteral("USUARIO"), campo(QStringLiteral("dbusuario"), QStringLiteral("USUARIO"), Field::Key), 3, 1);
+    rotulo(QStringLiteral("USUARIO"),
+           campo(QStringLiteral("dbusuario"), QStringLiteral("USUARIO"), Field::Key), 3, 1);
     linha += 2;
     // Under the inscription number: another registration of the same base year that carries it.
     numeroUsado_ = new QLabel(painel);
@@ -239,8 +259,11 @@ QWidget *TFormCadastroAlunoAnual::montaCadastro()
     numeroUsado_->setFont(fn);
     grade->addWidget(numeroUsado_, linha, 0, 1, 4);
     ++linha;
-    rotulo(QString::fromUtf8("OBSERVAÇÃO"), campo(QStringLiteral("dbobs"), QStringLiteral("OBS"), Field::Memo), 0, 4);
+    rotulo(QString::fromUtf8("OBSERVAÇÃO"),
+           campo(QStringLiteral("dbobs"), QStringLiteral("OBS"), Field::Memo), 0, 4);
     grade->setRowStretch(linha + 1, 1);
+    for (int col = 0; col < 4; ++col)
+        grade->setColumnStretch(col, 1);
 
     // Names and addresses are trimmed and their accents folded on leaving.
     for (QLineEdit *e : {nome, mae, pai, endereco, bairro, deficiencia})
@@ -332,7 +355,8 @@ QWidget *TFormCadastroAlunoAnual::montaLista()
     auto *fl = new QHBoxLayout(filtro);
     filtroEscola_ = new QComboBox(filtro);
     filtroEscola_->setObjectName(QStringLiteral("ComboEscola"));
-    filtroEscola_->addItems(app::installation().schoolList(app::InstallationData::SchoolList::RegistrationFilter));
+    filtroEscola_->addItems(
+        app::installation().schoolList(app::InstallationData::SchoolList::RegistrationFilter));
     filtroEscola_->setCurrentIndex(-1);
     fl->addWidget(filtroEscola_, 1);
     auto *filtrar = new QPushButton(QStringLiteral("Filtrar"), filtro);

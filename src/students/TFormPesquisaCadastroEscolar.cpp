@@ -65,7 +65,8 @@ TFormPesquisaCadastroEscolar::TFormPesquisaCadastroEscolar(QWidget *parent)
 {
 }
 
-TFormPesquisaCadastroEscolar::TFormPesquisaCadastroEscolar(TDM &dm, QWidget *parent) : QDialog(parent), dm_(dm)
+TFormPesquisaCadastroEscolar::TFormPesquisaCadastroEscolar(TDM &dm, QWidget *parent)
+    : QDialog(parent), dm_(dm)
 {
     setObjectName(QStringLiteral("FormPesquisaCadastroEscolar"));
     setWindowTitle(QStringLiteral("PESQUISA CADASTRO DAVURUR"));
@@ -120,8 +121,8 @@ QWidget *TFormPesquisaCadastroEscolar::montaBarra()
     l->setContentsMargins(6, 6, 6, 6);
     QPushButton *limpar = botao(barra, QStringLiteral("bntlimpar"), QStringLiteral("&Limpar Filtro"),
                                 QStringLiteral("LIMPAR FILTROS"), QStyle::SP_BrowserReload);
-    QPushButton *sair = botao(barra, QStringLiteral("bntsair"), QStringLiteral("&Sair"), QStringLiteral("Sair"),
-                              QStyle::SP_DialogCloseButton);
+    QPushButton *sair = botao(barra, QStringLiteral("bntsair"), QStringLiteral("&Sair"),
+                              QStringLiteral("Sair"), QStyle::SP_DialogCloseButton);
     l->addWidget(limpar);
     l->addWidget(sair);
 
@@ -156,7 +157,8 @@ QWidget *TFormPesquisaCadastroEscolar::montaBarra()
     };
     buscaNome_ = busca(QStringLiteral("Pesquisar por Nome"), QStringLiteral("EditNome"),
                        QStringLiteral("% QUALQUER PALAVRA"));
-    buscaEscola_ = busca(QStringLiteral("Nome da Escola"), QStringLiteral("EditEscola"), QStringLiteral("% E NOME"));
+    buscaEscola_ =
+        busca(QStringLiteral("Nome da Escola"), QStringLiteral("EditEscola"), QStringLiteral("% E NOME"));
     QPushButton *imprimir = botao(barra, QStringLiteral("bntimprimir"), QStringLiteral("Imprimir"),
                                   QStringLiteral("Clique aqui para Imprimir"), QStyle::SP_FileDialogInfoView);
     l->addWidget(imprimir);
@@ -174,7 +176,8 @@ QWidget *TFormPesquisaCadastroEscolar::montaBarra()
     return barra;
 }
 
-TFormPesquisaCadastroEscolar::Grupo TFormPesquisaCadastroEscolar::montaGrupo(QWidget *parent, const QString &titulo,
+TFormPesquisaCadastroEscolar::Grupo TFormPesquisaCadastroEscolar::montaGrupo(QWidget *parent,
+                                                                             const QString &titulo,
                                                                              const QString &nome, bool serie,
                                                                              bool turno, bool criterio)
 {
@@ -203,14 +206,15 @@ QWidget *TFormPesquisaCadastroEscolar::montaFiltros()
 {
     auto *painel = new QWidget(this);
     painel->setObjectName(QStringLiteral("PanelFiltros"));
-    painel->setFixedWidth(560);
+    painel->setFixedWidth(520);
     auto *l = new QGridLayout(painel);
     l->setContentsMargins(0, 0, 0, 0);
     const QString est = QStringLiteral("ESCOLA - SERIE - TURNO");
     const QString estc = QStringLiteral("ESCOLA - SERIE - TURNO - CRITERIO");
-    grupos_ << montaGrupo(painel, QStringLiteral("ESCOLA"), QStringLiteral("GroupEscola"), false, false, false)
-            << montaGrupo(painel, QStringLiteral("ESCOLA - SERIE"), QStringLiteral("GroupEscolaSerie"), true, false,
+    grupos_ << montaGrupo(painel, QStringLiteral("ESCOLA"), QStringLiteral("GroupEscola"), false, false,
                           false)
+            << montaGrupo(painel, QStringLiteral("ESCOLA - SERIE"), QStringLiteral("GroupEscolaSerie"), true,
+                          false, false)
             << montaGrupo(painel, est, QStringLiteral("GroupEscolaSerieTurno"), true, true, false)
             << montaGrupo(painel, est, QStringLiteral("GroupEscolaTurno"), false, true, false)
             << montaGrupo(painel, estc, QStringLiteral("GroupEscolaSerieTurnoCriterio"), true, true, true)

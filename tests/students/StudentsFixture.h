@@ -67,17 +67,20 @@ struct Fixture {
     void registro(const Registro &r)
     {
         db.attachment().executeOnce(
-            QStringLiteral("insert into CAD_ESCOLAR_ANUAL (CODIGO, NOME_ALUNO, CONTROLE_INTERNO, NOME_ESCOLA, "
-                           "NOME_SERIE, NOME_TURNO, CRITERIO, DATA_NASC, ANO_BASE, DATA_ATENDIMENTO, RESPONSAVEL_1) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            QStringLiteral(
+                "insert into CAD_ESCOLAR_ANUAL (CODIGO, NOME_ALUNO, CONTROLE_INTERNO, NOME_ESCOLA, "
+                "NOME_SERIE, NOME_TURNO, CRITERIO, DATA_NASC, ANO_BASE, DATA_ATENDIMENTO, RESPONSAVEL_1) "
+                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {fb::Value(qint64(r.codigo)), text(r.nome), text(r.numero), text(r.escola), text(r.serie),
-             text(r.turno), text(r.criterio), date(r.nascimento), text(r.ano), date(r.atendimento), text(r.mae)});
+             text(r.turno), text(r.criterio), date(r.nascimento), text(r.ano), date(r.atendimento),
+             text(r.mae)});
     }
     void login(int nivel)
     {
-        db.attachment().executeOnce(QStringLiteral("insert into ACESSO (ID_SENHA, NOME, USUARIO, SENHA, NIVEL) "
-                                                   "values (1, 'ANA', 'ANA', 'S', ?)"),
-                                    {fb::Value(qint64(nivel))});
+        db.attachment().executeOnce(
+            QStringLiteral("insert into ACESSO (ID_SENHA, NOME, USUARIO, SENHA, NIVEL) "
+                           "values (1, 'ANA', 'ANA', 'S', ?)"),
+            {fb::Value(qint64(nivel))});
         dm->CDSlogin->setParam(QStringLiteral("nome"), fb::Value(QStringLiteral("ANA")));
         dm->CDSlogin->setParam(QStringLiteral("senha"), fb::Value(QStringLiteral("S")));
         dm->CDSlogin->open();

@@ -124,7 +124,8 @@ void TstCadastroAlunoAnual::openingShowsCountsAndLists()
     QCOMPARE(titulos, (QStringList{"NUM", "NOME", "SERIE", "RESPONSAVEL"}));
     QCOMPARE(colunaDaGrade(grid, 0), (QStringList{"12", "3", "7"})); // the server's order
 
-    const QStringList escolas = f.installation.data().schoolList(app::InstallationData::SchoolList::RegistrationFilter);
+    const QStringList escolas =
+        f.installation.data().schoolList(app::InstallationData::SchoolList::RegistrationFilter);
     QCOMPARE(escolas.size(), 21);
     QCOMPARE(itens(combo(&screen, "dbescola")), escolas + QStringList{QString()});
     QCOMPARE(itens(combo(&screen, "ComboEscola")), escolas);
@@ -143,7 +144,8 @@ void TstCadastroAlunoAnual::openingShowsCountsAndLists()
     QCOMPARE(combo(&screen, "dbcriterio")->toolTip(), QStringLiteral("Criterio para Matricular"));
     QCOMPARE(itens(combo(&screen, "dbdeclendereco")), (QStringList{"AGUA", "LUZ", "OUTROS"}));
     QCOMPARE(itens(combo(&screen, "dbsituacao")), (QStringList{"ATIVO", "INATIVO"}));
-    QCOMPARE(itens(combo(&screen, "dbturno")), (QStringList{"MATUTINO", "VESPERTINO", "NOTURNO", "INTEGRAL"}));
+    QCOMPARE(itens(combo(&screen, "dbturno")),
+             (QStringList{"MATUTINO", "VESPERTINO", "NOTURNO", "INTEGRAL"}));
     for (const char *simNao : {"dbrecebe", "dbdecltrabalho"})
         QCOMPARE(itens(combo(&screen, simNao)), (QStringList{"SIM", "NAO"}));
     QCOMPARE(edit(&screen, "Editbusca")->toolTip(), QStringLiteral("Digite % mais nome"));
@@ -155,7 +157,8 @@ void TstCadastroAlunoAnual::baseYears_data()
     QTest::addColumn<QDate>("hoje");
     QTest::addColumn<QStringList>("anos");
     QTest::newRow("2024") << QDate(2024, 6, 1) << QStringList{"2023", "2024", "2025"};
-    QTest::newRow("end of 2026") << QDate(2026, 12, 12) << QStringList{"2023", "2024", "2025", "2026", "2027"};
+    QTest::newRow("end of 2026") << QDate(2026, 12, 12)
+                                 << QStringList{"2023", "2024", "2025", "2026", "2027"};
     QTest::newRow("start of 2027") << QDate(2027, 1, 2)
                                    << QStringList{"2023", "2024", "2025", "2026", "2027", "2028"};
 }
@@ -295,8 +298,10 @@ void TstCadastroAlunoAnual::apagar_data()
     const QString semPermissao = QString::fromUtf8("Voce Nao tem Permissão\nChame o Administrador ");
     QTest::newRow("level 2 refused") << 2 << int(QMessageBox::Yes) << QStringList{semPermissao}
                                      << QStringList{"2", "3"};
-    QTest::newRow("level 3, no") << 3 << int(QMessageBox::No) << QStringList{pergunta} << QStringList{"2", "3"};
-    QTest::newRow("level 10, yes") << 10 << int(QMessageBox::Yes) << QStringList{pergunta} << QStringList{"3"};
+    QTest::newRow("level 3, no") << 3 << int(QMessageBox::No) << QStringList{pergunta}
+                                 << QStringList{"2", "3"};
+    QTest::newRow("level 10, yes") << 10 << int(QMessageBox::Yes) << QStringList{pergunta}
+                                   << QStringList{"3"};
 }
 
 void TstCadastroAlunoAnual::apagar()
@@ -373,9 +378,12 @@ void TstCadastroAlunoAnual::searchBox_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("prefix") << "MARIA" << "NOME_ALUNO like 'MARIA%'" << QStringList{"1", "3"};
-    QTest::newRow("contains") << "%SILVA" << "NOME_ALUNO like '%SILVA%'" << QStringList{"1", "2"};
-    QTest::newRow("quote") << "D'A" << "NOME_ALUNO like 'D''A%'" << QStringList{"4"};
+    QTest::newRow("prefix") << "MARIA"
+                            << "NOME_ALUNO like 'MARIA%'" << QStringList{"1", "3"};
+    QTest::newRow("contains") << "%SILVA"
+                              << "NOME_ALUNO like '%SILVA%'" << QStringList{"1", "2"};
+    QTest::newRow("quote") << "D'A"
+                           << "NOME_ALUNO like 'D''A%'" << QStringList{"4"};
 }
 
 void TstCadastroAlunoAnual::searchBox()
@@ -398,15 +406,18 @@ void TstCadastroAlunoAnual::searchBox()
 void TstCadastroAlunoAnual::birthDateExit_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("text");    // the field after leaving it
-    QTest::addColumn<QString>("idade");   // lb_idade after leaving
+    QTest::addColumn<QString>("text");   // the field after leaving it
+    QTest::addColumn<QString>("idade");  // lb_idade after leaving
     QTest::addColumn<bool>("gravaData"); // the row holds the typed date
     const QString antes = rules::fnc_retorna_idade(QDate(2019, 1, 10));
-    QTest::newRow("valid date") << "15032021" << "15/03/2021" << rules::fnc_retorna_idade(QDate(2021, 3, 15))
-                                << true;
-    QTest::newRow("impossible date") << "31022020" << "31/02/2020" << antes << false;
-    QTest::newRow("half typed") << "1503" << "15/03/____" << antes << false;
-    QTest::newRow("empty") << "" << "__/__/____" << antes << false;
+    QTest::newRow("valid date") << "15032021"
+                                << "15/03/2021" << rules::fnc_retorna_idade(QDate(2021, 3, 15)) << true;
+    QTest::newRow("impossible date") << "31022020"
+                                     << "31/02/2020" << antes << false;
+    QTest::newRow("half typed") << "1503"
+                                << "15/03/____" << antes << false;
+    QTest::newRow("empty") << ""
+                           << "__/__/____" << antes << false;
 }
 
 void TstCadastroAlunoAnual::birthDateExit()
@@ -488,7 +499,8 @@ void TstCadastroAlunoAnual::cpfExit()
     click(&screen, "bntnovo");
     QTest::keyClicks(edit(&screen, "dbnome"), "ANA");
     typeAndLeave(&screen, "dbcpf", typed);
-    QTRY_COMPARE(f.messages.texts(), message ? QStringList{QString::fromUtf8("CPF INVÁLIDO")} : QStringList{});
+    QTRY_COMPARE(f.messages.texts(),
+                 message ? QStringList{QString::fromUtf8("CPF INVÁLIDO")} : QStringList{});
     if (message)
         QTRY_COMPARE(screen.focusWidget(), child<QWidget>(&screen, "dbcpf"));
     // A wrong CPF does not stop the save.
@@ -499,7 +511,8 @@ void TstCadastroAlunoAnual::cpfExit()
 void TstCadastroAlunoAnual::cleanUpOnExit_data()
 {
     QTest::addColumn<QString>("campo");
-    for (const char *c : {"dbnome", "dbresponsavel1", "dbresponsavel2", "dbendereco", "dbbairro", "dbdeficiencia"})
+    for (const char *c :
+         {"dbnome", "dbresponsavel1", "dbresponsavel2", "dbendereco", "dbbairro", "dbdeficiencia"})
         QTest::newRow(c) << QString::fromLatin1(c);
 }
 
@@ -547,7 +560,8 @@ void TstCadastroAlunoAnual::inscriptionNumberAlreadyUsed()
     // It says so; the save goes on, and two rows now share the number.
     click(&screen, "bntgravar");
     QCOMPARE(f.messages.texts(), QStringList{"Registro salvo com sucesso!"});
-    QCOMPARE(f.servidor("select count(*) from CAD_ESCOLAR_ANUAL where CONTROLE_INTERNO = '8' and ANO_BASE = '2025'"),
+    QCOMPARE(f.servidor(
+                 "select count(*) from CAD_ESCOLAR_ANUAL where CONTROLE_INTERNO = '8' and ANO_BASE = '2025'"),
              QStringLiteral("2"));
     // CARLA's own row now names DAVI.
     clickRow(child<widgets::DBGrid>(&screen, "DBGrid1"), 103);
@@ -565,7 +579,8 @@ void TstCadastroAlunoAnual::closing()
     QVERIFY(screen.isVisible());
     click(&screen, "bntnovo");
     click(&screen, "bntfechar");
-    QCOMPARE(f.messages.texts(), QStringList{QString::fromUtf8("Salve ou cancele as operações antes de sair")});
+    QCOMPARE(f.messages.texts(),
+             QStringList{QString::fromUtf8("Salve ou cancele as operações antes de sair")});
     QVERIFY(screen.isVisible());
     click(&screen, "bntcancelar");
     click(&screen, "bntfechar");
@@ -609,8 +624,8 @@ void TstCadastroAlunoAnual::relatoriosMenu()
     for (QAction *a : relatorios->actions())
         textos << a->text();
     QCOMPARE(textos, (QStringList{QString::fromUtf8("Formulário de Cadastro Escolar- CMEI"),
-                                  QString::fromUtf8("Formulário de Cadastro Escolar- CMEI - PDF"), "Ficha de Cadastro",
-                                  "Formulario de Cadastro Escolar - CMEI -Branco"}));
+                                  QString::fromUtf8("Formulário de Cadastro Escolar- CMEI - PDF"),
+                                  "Ficha de Cadastro", "Formulario de Cadastro Escolar - CMEI -Branco"}));
     QVERIFY(!relatorios->actions().at(1)->isEnabled());
     for (QAction *a : child<QMenu>(&screen, "Pesquisas1")->actions())
         QVERIFY(!a->isEnabled());
@@ -680,14 +695,17 @@ void TstCadastroAlunoAnual::artifacts()
     const QStringList escolas{kArco, kGirassol, kSantaLuzia};
     for (int i = 1; i <= 30; ++i)
         f.registro({i, QStringLiteral("ALUNO NUMERO %1").arg(i), QString::number(i * 7), escolas[i % 3],
-                    rules::rotulosSeries().at(i % 6), "MATUTINO", "VULNERAVEL", QDate(2019 + i % 6, 1 + i % 12, 5),
-                    "2026", QDate(2026, 2, 1), QStringLiteral("MAE DO ALUNO %1").arg(i)});
+                    rules::rotulosSeries().at(i % 6), "MATUTINO", "VULNERAVEL",
+                    QDate(2019 + i % 6, 1 + i % 12, 5), "2026", QDate(2026, 2, 1),
+                    QStringLiteral("MAE DO ALUNO %1").arg(i)});
     TFormCadastroAlunoAnual screen(*f.dm);
     screen.show();
     clickRow(child<widgets::DBGrid>(&screen, "DBGrid1"), 4);
+    QApplication::processEvents();
     QVERIFY(screen.grab().save(dir + QStringLiteral("/cadastro-anual.png")));
     TFormPesquisaCadastroEscolar pesquisa(*f.dm);
     pesquisa.show();
+    QApplication::processEvents();
     QVERIFY(pesquisa.grab().save(dir + QStringLiteral("/pesquisa-cadastro-escolar.png")));
 }
 

@@ -33,20 +33,25 @@ void preenche(Fixture &f, bool comLinha = true)
         att.executeOnce(QStringLiteral(
             "insert into CAD_ESCOLAR_ANUAL (CODIGO, DATA_ATENDIMENTO, NOME_ALUNO, DATA_NASC, CPF, NIS_ALUNO, "
             "ENDERECO, BAIRRO, RESPONSAVEL_1, CONTATO_1, RESPONSAVEL_2, CONTATO_2, NOME_ESCOLA, NOME_SERIE, "
-            "NOME_TURNO, DECL_TRABALHO, DECL_ENDERECO, NUM_SUS, DEFICIENCIA, CONTROLE_INTERNO, CRITERIO) values "
-            "(31, '2025-11-05', 'MARIA DAS DORES', '2024-01-10', '123.456.789-09', '12345678901', 'RUA A, 10', "
+            "NOME_TURNO, DECL_TRABALHO, DECL_ENDERECO, NUM_SUS, DEFICIENCIA, CONTROLE_INTERNO, CRITERIO) "
+            "values "
+            "(31, '2025-11-05', 'MARIA DAS DORES', '2024-01-10', '123.456.789-09', '12345678901', 'RUA A, "
+            "10', "
             "'CENTRO', 'JOANA DAS DORES', '(38)99999-0001', 'PEDRO DAS DORES', '(38)98888-0002', "
             "'CMEI ARCO-IRIS', 'MATERNAL I', 'MATUTINO', 'SIM', 'LUZ', '700123456789012', 'TEA', '57', "
             "'VULNERAVEL')"));
-        att.executeOnce(QStringLiteral(
-            "insert into CAD_ESCOLAR_ANUAL (CODIGO, NOME_ALUNO, CONTROLE_INTERNO) values (32, 'OUTRA', '58')"));
+        att.executeOnce(QStringLiteral("insert into CAD_ESCOLAR_ANUAL (CODIGO, NOME_ALUNO, CONTROLE_INTERNO) "
+                                       "values (32, 'OUTRA', '58')"));
     }
-    att.executeOnce(QStringLiteral("insert into PRESIDENTE (CODIGO_PRESIDENTE, NOME_PRESIDENTE, DATA_VIGENTE) "
-                                   "values (1, 'HELENA PRADO', '2025/2028')"));
+    att.executeOnce(
+        QStringLiteral("insert into PRESIDENTE (CODIGO_PRESIDENTE, NOME_PRESIDENTE, DATA_VIGENTE) "
+                       "values (1, 'HELENA PRADO', '2025/2028')"));
     att.executeOnce(QStringLiteral("delete from CAD_ESCOLAR_CRON"));
-    att.executeOnce(QStringLiteral("insert into CAD_ESCOLAR_CRON (ID, DATA_I_E_I, DATA_F_E_I, DATA_I_E_F, DATA_F_E_F) "
-                                   "values (1, '2026-02-01', '2026-02-20', '2026-03-02', '2026-03-27')"));
-    for (data::TableDataset *ds : {f.dm->cds_cad_escolar_anual, f.dm->cdspresidente, f.dm->cds_cad_cronograma_escolar})
+    att.executeOnce(
+        QStringLiteral("insert into CAD_ESCOLAR_CRON (ID, DATA_I_E_I, DATA_F_E_I, DATA_I_E_F, DATA_F_E_F) "
+                       "values (1, '2026-02-01', '2026-02-20', '2026-03-02', '2026-03-27')"));
+    for (data::TableDataset *ds :
+         {f.dm->cds_cad_escolar_anual, f.dm->cdspresidente, f.dm->cds_cad_cronograma_escolar})
         ds->open();
 }
 
@@ -54,36 +59,45 @@ void preenche(Fixture &f, bool comLinha = true)
 QStringList textosFicha(bool branco)
 {
     auto v = [branco](const QString &valor, const QString &linha) { return branco ? linha : valor; };
-    QStringList t{QStringLiteral("CADASTRO DAVURUR - "), QStringLiteral("2025/2028"),
-                  QString::fromUtf8("FICHA DE INSCRIÇÃO DO CANDIDATO - INSCRIÇÃO: Nº "), v("57", traco(21)),
-                  QStringLiteral("Posto:"), v(kArco, traco(51)), QStringLiteral("Municipio: VARGEDO/MG"),
-                  QStringLiteral("Vaga Solitidada:"), v(kMaternal, traco(21)),
-                  QString::fromUtf8("Nas vagas para creche o responsavel apresentou declaração de traballho?")};
+    QStringList t{
+        QStringLiteral("CADASTRO DAVURUR - "),
+        QStringLiteral("2025/2028"),
+        QString::fromUtf8("FICHA DE INSCRIÇÃO DO CANDIDATO - INSCRIÇÃO: Nº "),
+        v("57", traco(21)),
+        QStringLiteral("Posto:"),
+        v(kArco, traco(51)),
+        QStringLiteral("Municipio: VARGEDO/MG"),
+        QStringLiteral("Vaga Solitidada:"),
+        v(kMaternal, traco(21)),
+        QString::fromUtf8("Nas vagas para creche o responsavel apresentou declaração de traballho?")};
     if (!branco)
         t << QStringLiteral("SIM");
     t << QStringLiteral("Nome do(a) Candidato(a):") << v("MARIA DAS DORES", traco(51))
       << QStringLiteral("nascido(a) em") << v("10/01/2024", kLinhaData)
       << QStringLiteral("(Data base: Candidato que completar a idadte ate 31/03 do ano subsequente).")
-      << QString::fromUtf8("Endereço Completo (Rua):") << v("RUA A, 10", traco(51)) << QStringLiteral("Bairro:")
-      << v("CENTRO", traco(21)) << QStringLiteral("Contato:") << v("(38)99999-0001", traco(21))
-      << QStringLiteral("Comprovante de residencia:") << v("LUZ", traco(21))
-      << QString::fromUtf8("Informações sobre o tipo de deficiencia e/ou transtornos globais do desenvolvimento "
-                           "do candidato")
-      << QStringLiteral("Qual?") << v("TEA", traco(21)) << QStringLiteral("Assinatura do cadastrante:") << traco(39)
-      << QStringLiteral("Data:") << v("05/11/2025", kLinhaData)
+      << QString::fromUtf8("Endereço Completo (Rua):") << v("RUA A, 10", traco(51))
+      << QStringLiteral("Bairro:") << v("CENTRO", traco(21)) << QStringLiteral("Contato:")
+      << v("(38)99999-0001", traco(21)) << QStringLiteral("Comprovante de residencia:") << v("LUZ", traco(21))
+      << QString::fromUtf8(
+             "Informações sobre o tipo de deficiencia e/ou transtornos globais do desenvolvimento "
+             "do candidato")
+      << QStringLiteral("Qual?") << v("TEA", traco(21)) << QStringLiteral("Assinatura do cadastrante:")
+      << traco(39) << QStringLiteral("Data:") << v("05/11/2025", kLinhaData)
       << QStringLiteral("Assinatura do servidor responsavel pelo cadastramento") << traco(42)
       << QString(87, QLatin1Char('>'))
       << QString::fromUtf8("RECIBO DE INSCRIÇÃO DO CANDIDATO - GUARDÁ-LO PARA EVENTUAL COMPROVAÇÃO")
-      << QStringLiteral("POSTO:") << v(kArco, traco(40)) << QString::fromUtf8("INSCRIÇÃO Nº") << v("57", traco(21))
-      << QStringLiteral("Nome do Candidato") << v("MARIA DAS DORES", traco(51))
+      << QStringLiteral("POSTO:") << v(kArco, traco(40)) << QString::fromUtf8("INSCRIÇÃO Nº")
+      << v("57", traco(21)) << QStringLiteral("Nome do Candidato") << v("MARIA DAS DORES", traco(51))
       << QStringLiteral("Assinatura do servidor") << traco(39) << QStringLiteral("Data:")
       << v("05/11/2025", kLinhaData) << QStringLiteral("Vaga Solicitada:") << v(kMaternal, traco(21))
       << QString::fromUtf8("QUALQUER INFORMAÇÃO OU DOCUMENTOS FALSO TORNARÁ NULO O CADASTRO DO CANDIDATO")
       << QString::fromUtf8("ATENÇÃO PARA A DATA DA MATRICULA")
-      << QString::fromUtf8("> 1º Terá vaga assegurada o candidato cadastrado que efetuara a matricula no prazo "
-                           "abaixo.*")
-      << QString::fromUtf8("> 2º - O candidato que não realizar a matrícula no prazo previsto será reencaminhado "
-                           "para escola onde houver vaga remanescente.")
+      << QString::fromUtf8(
+             "> 1º Terá vaga assegurada o candidato cadastrado que efetuara a matricula no prazo "
+             "abaixo.*")
+      << QString::fromUtf8(
+             "> 2º - O candidato que não realizar a matrícula no prazo previsto será reencaminhado "
+             "para escola onde houver vaga remanescente.")
       << QStringLiteral("*MATRICULA . ED. INFANTIL - ") << QStringLiteral("01/02/2026") << QStringLiteral("A")
       << QStringLiteral("20/02/2026") << QStringLiteral("*MATRICULA ED. FUNDAMENTAL - ")
       << QStringLiteral("02/03/2026") << QStringLiteral("A") << QStringLiteral("27/03/2026");
@@ -194,8 +208,8 @@ void TstDocumentosCadastroEscolar::receiptRepeatsTheRow()
     const int corte = int(textos.indexOf(QString(87, QLatin1Char('>'))));
     QVERIFY(corte > 0);
     const QStringList ficha = textos.mid(0, corte), recibo = textos.mid(corte);
-    for (const QString &valor : {kGirassol, QStringLiteral("58"), QStringLiteral("OUTRA"),
-                                 QStringLiteral("07/01/2026"), kPeriodo}) {
+    for (const QString &valor :
+         {kGirassol, QStringLiteral("58"), QStringLiteral("OUTRA"), QStringLiteral("07/01/2026"), kPeriodo}) {
         QVERIFY2(ficha.contains(valor), qPrintable(valor));
         QVERIFY2(recibo.contains(valor), qPrintable(valor));
     }
@@ -245,13 +259,39 @@ void TstDocumentosCadastroEscolar::cadastroAlunoFicha()
     const PageModel &m = doc.prepare();
     QCOMPARE(m.pageCount(), 1);
     const Page &page = m.pages[0];
-    QCOMPARE(page.textsOf(BandKind::Title),
-             (QStringList{"FICHA DE CADASTRO", "CODIGO:", "31", "DATA CADASTRO:", "05/11/2025", "DN:", "10/01/2024",
-                          "NOME:", "MARIA DAS DORES", QString::fromUtf8("ENDEREÇO:"), "RUA A, 10", "BAIRRO:",
-                          "CENTRO", "MAE:", "JOANA DAS DORES", "TEL:", "(38)99999-0001", "PAI:", "PEDRO DAS DORES",
-                          "TEL:", "(38)98888-0002", "CPF:", "123.456.789-09", "NIS:", "12345678901", "SUS:",
-                          "700123456789012", "DEFICIENCIA?:", "TEA", "Vargedo,", "12/12/2026", traco(61),
-                          "Sem Validade, somente comprovante de cadastro"}));
+    QCOMPARE(page.textsOf(BandKind::Title), (QStringList{"FICHA DE CADASTRO",
+                                                         "CODIGO:",
+                                                         "31",
+                                                         "DATA CADASTRO:",
+                                                         "05/11/2025",
+                                                         "DN:",
+                                                         "10/01/2024",
+                                                         "NOME:",
+                                                         "MARIA DAS DORES",
+                                                         QString::fromUtf8("ENDEREÇO:"),
+                                                         "RUA A, 10",
+                                                         "BAIRRO:",
+                                                         "CENTRO",
+                                                         "MAE:",
+                                                         "JOANA DAS DORES",
+                                                         "TEL:",
+                                                         "(38)99999-0001",
+                                                         "PAI:",
+                                                         "PEDRO DAS DORES",
+                                                         "TEL:",
+                                                         "(38)98888-0002",
+                                                         "CPF:",
+                                                         "123.456.789-09",
+                                                         "NIS:",
+                                                         "12345678901",
+                                                         "SUS:",
+                                                         "700123456789012",
+                                                         "DEFICIENCIA?:",
+                                                         "TEA",
+                                                         "Vargedo,",
+                                                         "12/12/2026",
+                                                         traco(61),
+                                                         "Sem Validade, somente comprovante de cadastro"}));
     // The short letterhead.
     const QStringList cabecalho = page.textsOf(BandKind::PageHeader);
     QVERIFY(cabecalho.contains(QString::fromUtf8("SECRETARIA MUNICIPAL DE EDUCAÇÃO")));
@@ -287,11 +327,12 @@ void TstDocumentosCadastroEscolar::noCurrentRow_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QStringList>("fixos");
-    QTest::newRow("registration form") << "TRelFichaEscolar"
-                                       << QStringList{"Posto:", "Municipio: VARGEDO/MG", "POSTO:", "Vaga Solicitada:"};
+    QTest::newRow("registration form")
+        << "TRelFichaEscolar" << QStringList{"Posto:", "Municipio: VARGEDO/MG", "POSTO:", "Vaga Solicitada:"};
     QTest::newRow("blank form") << "TFormRelFichaBranco" << QStringList{"Posto:", traco(51), kLinhaData};
-    QTest::newRow("registration card") << "TRelCadastroAlunoFicha"
-                                       << QStringList{"FICHA DE CADASTRO", "CODIGO:", "DEFICIENCIA?:", traco(61)};
+    QTest::newRow("registration card")
+        << "TRelCadastroAlunoFicha"
+        << QStringList{"FICHA DE CADASTRO", "CODIGO:", "DEFICIENCIA?:", traco(61)};
 }
 
 void TstDocumentosCadastroEscolar::noCurrentRow()
@@ -314,7 +355,8 @@ void TstDocumentosCadastroEscolar::noCurrentRow()
     // The registration's values print empty; the term and the calendar are other datasets.
     for (const PlacedElement &e : m.pages[0].elements)
         if (e.kind == ElementKind::Field && e.band == BandKind::Title)
-            QVERIFY2(e.text.isEmpty() || e.text == QLatin1String("2025/2028") || e.text.endsWith(QLatin1String("/2026")),
+            QVERIFY2(e.text.isEmpty() || e.text == QLatin1String("2025/2028") ||
+                         e.text.endsWith(QLatin1String("/2026")),
                      qPrintable(e.text));
 }
 
@@ -337,8 +379,8 @@ void TstDocumentosCadastroEscolar::listing()
     QVERIFY(m.pageSize.width() > m.pageSize.height());
     QCOMPARE(m.detailCount, 4);
     const Page &page = m.pages[0];
-    QCOMPARE(page.textsOf(BandKind::Title),
-             (QStringList{QString::fromUtf8("Nº"), "Nome", "Escola", "Serie", "Turno", "Contato", "Contato"}));
+    QCOMPARE(page.textsOf(BandKind::Title), (QStringList{QString::fromUtf8("Nº"), "Nome", "Escola", "Serie",
+                                                         "Turno", "Contato", "Contato"}));
     for (const PrintedText &p : textsWithFonts(page, BandKind::Title)) {
         QCOMPARE(p.pointSize, 9.0);
         QVERIFY(p.bold);
@@ -374,17 +416,23 @@ void TstDocumentosCadastroEscolar::pdf_data()
     QTest::addColumn<QStringList>("textos");
     QTest::addColumn<QStringList>("ausentes");
     QTest::newRow("registration form")
-        << "TRelFichaEscolar" << false
-        << QStringList{"CADASTRO DAVURUR -", "2025/2028", "MARIA DAS DORES", "Municipio: VARGEDO/MG",
-                       QString(87, QLatin1Char('>')), "RECIBO DE INSCRI", "20/02/2026"}
+        << "TRelFichaEscolar" << false << QStringList{"CADASTRO DAVURUR -",
+                                                      "2025/2028",
+                                                      "MARIA DAS DORES",
+                                                      "Municipio: VARGEDO/MG",
+                                                      QString(87, QLatin1Char('>')),
+                                                      "RECIBO DE INSCRI",
+                                                      "20/02/2026"}
         << QStringList{};
     QTest::newRow("blank form") << "TFormRelFichaBranco" << false
-                                << QStringList{"CADASTRO DAVURUR -", "2025/2028", traco(51), kLinhaData, "27/03/2026"}
+                                << QStringList{"CADASTRO DAVURUR -", "2025/2028", traco(51), kLinhaData,
+                                               "27/03/2026"}
                                 << QStringList{"MARIA DAS DORES", "CMEI ARCO-IRIS"};
-    QTest::newRow("registration card") << "TRelCadastroAlunoFicha" << false
-                                       << QStringList{"FICHA DE CADASTRO", "MARIA DAS DORES", "700123456789012",
-                                                      "Sem Validade, somente comprovante de cadastro"}
-                                       << QStringList{};
+    QTest::newRow("registration card")
+        << "TRelCadastroAlunoFicha" << false
+        << QStringList{"FICHA DE CADASTRO", "MARIA DAS DORES", "700123456789012",
+                       "Sem Validade, somente comprovante de cadastro"}
+        << QStringList{};
     QTest::newRow("listing") << "TRelPesquisaCadastroEscolar" << true
                              << QStringList{"RELATORIO GERAL", "MARIA DAS DORES", "(38)98888-0002", "OUTRA",
                                             "Registro:"}
@@ -400,11 +448,10 @@ void TstDocumentosCadastroEscolar::pdf()
     Fixture f;
     seams::FixedClock clock(QDate(2026, 12, 12));
     preenche(f);
-    const Declaration &d = nome == QLatin1String("TRelFichaEscolar")      ? TRelFichaEscolar
-                           : nome == QLatin1String("TFormRelFichaBranco") ? TFormRelFichaBranco
-                           : nome == QLatin1String("TRelCadastroAlunoFicha")
-                               ? TRelCadastroAlunoFicha
-                               : TRelPesquisaCadastroEscolar;
+    const Declaration &d = nome == QLatin1String("TRelFichaEscolar")         ? TRelFichaEscolar
+                           : nome == QLatin1String("TFormRelFichaBranco")    ? TFormRelFichaBranco
+                           : nome == QLatin1String("TRelCadastroAlunoFicha") ? TRelCadastroAlunoFicha
+                                                                             : TRelPesquisaCadastroEscolar;
     Document doc(d);
     doc.setInstallation(f.installation.data());
     QTemporaryDir dir;

@@ -64,7 +64,8 @@ void TstPesquisaCadastroEscolar::layout()
     QCOMPARE(label(&screen, "lbtotal"), QStringLiteral("6"));
     QCOMPARE(child<QPushButton>(&screen, "bntlimpar")->text(), QStringLiteral("&Limpar Filtro"));
     QCOMPARE(child<QPushButton>(&screen, "bntlimpar")->toolTip(), QStringLiteral("LIMPAR FILTROS"));
-    QCOMPARE(child<QPushButton>(&screen, "bntimprimir")->toolTip(), QStringLiteral("Clique aqui para Imprimir"));
+    QCOMPARE(child<QPushButton>(&screen, "bntimprimir")->toolTip(),
+             QStringLiteral("Clique aqui para Imprimir"));
     QCOMPARE(child<QLineEdit>(&screen, "EditNome")->toolTip(), QStringLiteral("% QUALQUER PALAVRA"));
     QCOMPARE(child<QLineEdit>(&screen, "EditEscola")->toolTip(), QStringLiteral("% E NOME"));
     QVERIFY(!child<QPushButton>(&screen, "bntmaisfiltros")->isEnabled());
@@ -72,10 +73,12 @@ void TstPesquisaCadastroEscolar::layout()
     QStringList titulos;
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         titulos << grid->model()->headerData(c, Qt::Horizontal).toString();
-    QCOMPARE(titulos, (QStringList{"INSCRICAO", "NOME_ALUNO", "DN", "NOME_ESCOLA", "NOME_SERIE", "NOME_TURNO"}));
+    QCOMPARE(titulos,
+             (QStringList{"INSCRICAO", "NOME_ALUNO", "DN", "NOME_ESCOLA", "NOME_SERIE", "NOME_TURNO"}));
     QVERIFY(!grid->gridModel()->editable());
 
-    const QStringList escolas = f.installation.data().schoolList(app::InstallationData::SchoolList::RegistrationFilter);
+    const QStringList escolas =
+        f.installation.data().schoolList(app::InstallationData::SchoolList::RegistrationFilter);
     const QStringList series = TFormPesquisaCadastroEscolar::listaSeries();
     QCOMPARE(series.size(), 19);
     QCOMPARE(series.mid(0, 17), rules::rotulosSeries());
@@ -84,12 +87,13 @@ void TstPesquisaCadastroEscolar::layout()
         const char *nome, *titulo;
         bool serie, turno, criterio;
     };
-    const Caixa caixas[] = {{"GroupEscola", "ESCOLA", false, false, false},
-                            {"GroupEscolaSerie", "ESCOLA - SERIE", true, false, false},
-                            {"GroupEscolaSerieTurno", "ESCOLA - SERIE - TURNO", true, true, false},
-                            {"GroupEscolaTurno", "ESCOLA - SERIE - TURNO", false, true, false},
-                            {"GroupEscolaSerieTurnoCriterio", "ESCOLA - SERIE - TURNO - CRITERIO", true, true, true},
-                            {"GroupEscolaSerieCriterio", "ESCOLA - SERIE - TURNO - CRITERIO", true, false, true}};
+    const Caixa caixas[] = {
+        {"GroupEscola", "ESCOLA", false, false, false},
+        {"GroupEscolaSerie", "ESCOLA - SERIE", true, false, false},
+        {"GroupEscolaSerieTurno", "ESCOLA - SERIE - TURNO", true, true, false},
+        {"GroupEscolaTurno", "ESCOLA - SERIE - TURNO", false, true, false},
+        {"GroupEscolaSerieTurnoCriterio", "ESCOLA - SERIE - TURNO - CRITERIO", true, true, true},
+        {"GroupEscolaSerieCriterio", "ESCOLA - SERIE - TURNO - CRITERIO", true, false, true}};
     for (const Caixa &c : caixas) {
         auto *g = child<QGroupBox>(&screen, QString::fromLatin1(c.nome));
         QCOMPARE(g->title(), QString::fromLatin1(c.titulo));
@@ -112,8 +116,8 @@ void TstPesquisaCadastroEscolar::groupFilters_data()
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("escola") << "GroupEscola" << QStringList{kArco} << "NOME_ESCOLA = 'CMEI ARCO-IRIS'"
                             << QStringList{"1", "2", "3", "5"};
-    QTest::newRow("escola unselected") << "GroupEscola" << QStringList{QString()} << "NOME_ESCOLA = ''"
-                                       << QStringList{};
+    QTest::newRow("escola unselected")
+        << "GroupEscola" << QStringList{QString()} << "NOME_ESCOLA = ''" << QStringList{};
     QTest::newRow("escola - serie") << "GroupEscolaSerie" << QStringList{kArco, kMaternal}
                                     << "NOME_ESCOLA = 'CMEI ARCO-IRIS'and NOME_SERIE ='MATERNAL I'"
                                     << QStringList{"1", "2"};
@@ -136,9 +140,9 @@ void TstPesquisaCadastroEscolar::groupFilters_data()
         << "GroupEscolaSerieCriterio" << QStringList{kArco, kMaternal, QString(), "ESPECIAL"}
         << "NOME_ESCOLA = 'CMEI ARCO-IRIS'and NOME_SERIE ='MATERNAL I'and CRITERIO ='ESPECIAL'"
         << QStringList{"2"};
-    QTest::newRow("criterio unselected") << "GroupEscolaSerieCriterio" << QStringList{kSantaLuzia, "EJA"}
-                                         << "NOME_ESCOLA = 'E.M. SANTA LUZIA'and NOME_SERIE ='EJA'and CRITERIO =''"
-                                         << QStringList{};
+    QTest::newRow("criterio unselected")
+        << "GroupEscolaSerieCriterio" << QStringList{kSantaLuzia, "EJA"}
+        << "NOME_ESCOLA = 'E.M. SANTA LUZIA'and NOME_SERIE ='EJA'and CRITERIO =''" << QStringList{};
 }
 
 void TstPesquisaCadastroEscolar::groupFilters()
@@ -171,15 +175,21 @@ void TstPesquisaCadastroEscolar::searchBoxes_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("name prefix") << "EditNome" << "BRUNO" << "NOME_ALUNO like 'BRUNO%'" << QStringList{"2"};
-    QTest::newRow("any word of the name") << "EditNome" << "%LIMA" << "NOME_ALUNO like '%LIMA%'"
-                                          << QStringList{"1", "2", "6"};
-    QTest::newRow("school prefix") << "EditEscola" << "CMEI" << "NOME_ESCOLA like 'CMEI%'"
-                                   << QStringList{"1", "2", "3", "4", "5"};
-    QTest::newRow("school, leading %") << "EditEscola" << "%LUZIA" << "NOME_ESCOLA like '%LUZIA%'"
-                                       << QStringList{"6"};
-    QTest::newRow("school, no leading %") << "EditEscola" << "LUZIA" << "NOME_ESCOLA like 'LUZIA%'"
-                                          << QStringList{};
+    QTest::newRow("name prefix") << "EditNome"
+                                 << "BRUNO"
+                                 << "NOME_ALUNO like 'BRUNO%'" << QStringList{"2"};
+    QTest::newRow("any word of the name") << "EditNome"
+                                          << "%LIMA"
+                                          << "NOME_ALUNO like '%LIMA%'" << QStringList{"1", "2", "6"};
+    QTest::newRow("school prefix") << "EditEscola"
+                                   << "CMEI"
+                                   << "NOME_ESCOLA like 'CMEI%'" << QStringList{"1", "2", "3", "4", "5"};
+    QTest::newRow("school, leading %") << "EditEscola"
+                                       << "%LUZIA"
+                                       << "NOME_ESCOLA like '%LUZIA%'" << QStringList{"6"};
+    QTest::newRow("school, no leading %") << "EditEscola"
+                                          << "LUZIA"
+                                          << "NOME_ESCOLA like 'LUZIA%'" << QStringList{};
 }
 
 void TstPesquisaCadastroEscolar::searchBoxes()
@@ -204,10 +214,14 @@ void TstPesquisaCadastroEscolar::sortOrders_data()
     QTest::addColumn<QString>("index");
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("none chosen") << QString() << QString() << QStringList{"1", "2", "3", "4", "5", "6"};
-    QTest::newRow("Inscricao") << "RadioInscricao" << "CONTROLE_INTERNO" << QStringList{"4", "2", "1", "6", "3", "5"};
-    QTest::newRow("Nome") << "RadioNome" << "NOME_ALUNO" << QStringList{"1", "2", "3", "4", "5", "6"};
-    QTest::newRow("Serie") << "RadioSerie" << "NOME_SERIE" << QStringList{"5", "3", "6", "1", "2", "4"};
-    QTest::newRow("Criterio") << "RadioCriterio" << "CRITERIO" << QStringList{"6", "2", "4", "1", "3", "5"};
+    QTest::newRow("Inscricao") << "RadioInscricao"
+                               << "CONTROLE_INTERNO" << QStringList{"4", "2", "1", "6", "3", "5"};
+    QTest::newRow("Nome") << "RadioNome"
+                          << "NOME_ALUNO" << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("Serie") << "RadioSerie"
+                           << "NOME_SERIE" << QStringList{"5", "3", "6", "1", "2", "4"};
+    QTest::newRow("Criterio") << "RadioCriterio"
+                              << "CRITERIO" << QStringList{"6", "2", "4", "1", "3", "5"};
 }
 
 void TstPesquisaCadastroEscolar::sortOrders()
@@ -353,8 +367,8 @@ void TstPesquisaCadastroEscolar::numericTextOrder_data()
                              << QStringList{"1", "2", "10", "100", "1000", "3356"};
     QTest::newRow("null first, texts after numbers")
         << QStringList{"B", "12", "<null>", "A1", "3"} << QStringList{"<null>", "3", "12", "A1", "B"};
-    QTest::newRow("blanks and leading zeros") << QStringList{" 7", "007", "06", "8 "}
-                                              << QStringList{"06", " 7", "007", "8 "};
+    QTest::newRow("blanks and leading zeros")
+        << QStringList{" 7", "007", "06", "8 "} << QStringList{"06", " 7", "007", "8 "};
 }
 
 void TstPesquisaCadastroEscolar::numericTextOrder()
@@ -386,7 +400,8 @@ void TstPesquisaCadastroEscolar::numericTextOrder()
             numeros << n;
     }
     QVERIFY(numeros.contains(5));
-    QVERIFY2(std::is_sorted(numeros.begin(), numeros.end()), qPrintable(coluna(ds, "CONTROLE_INTERNO").join(',')));
+    QVERIFY2(std::is_sorted(numeros.begin(), numeros.end()),
+             qPrintable(coluna(ds, "CONTROLE_INTERNO").join(',')));
 }
 
 QTEST_MAIN(TstPesquisaCadastroEscolar)

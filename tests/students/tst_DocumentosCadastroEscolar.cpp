@@ -4,11 +4,14 @@
 #include "ReportFixture.h"
 #include "StudentsFixture.h"
 #include "reports/Document.h"
+#include "reports/ReportSeams.h"
 #include "reports/TRelCadastroAlunoFicha.h"
 #include "reports/TRelFichaEscolar.h"
 #include "reports/TRelPesquisaCadastroEscolar.h"
 #include "reports/engine/ReportPainter.h"
 #include "seams/Clock.h"
+#include "shell/Startup.h"
+#include "students/TFormCadastroAlunoAnual.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -127,6 +130,7 @@ private slots:
     void listing();
     void pdf_data();
     void pdf();
+    void blankFormCreatedAtStart();
 };
 
 void TstDocumentosCadastroEscolar::fichaEscolar_data()
@@ -469,6 +473,29 @@ void TstDocumentosCadastroEscolar::pdf()
         QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral("\n---\n") + text));
     for (const QString &t : ausentes)
         QVERIFY2(!text.contains(t), qPrintable(t));
+}
+
+void TstDocumentosCadastroEscolar::blankFormCreatedAtStart()
+{
+    TestDatabase db;
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("config.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[CONFIG]\nHOSTNAME=\nDATABASE=" + db.params().database.toUtf8() + "\nUSER_NAME=SYSDBA\n");
+    ini.close();
+    RecordingPreview preview;
+    ScopedPreview guard(&preview);
+    QVERIFY(!Document::shared(TFormRelFichaBranco));
+    QCOMPARE(app::run(dir.path(), false), 0);
+    // Kept by the application for the whole run, and never shown by itself.
+    QPointer<Document> kept = Document::shared(TFormRelFichaBranco);
+    QVERIFY(kept);
+    QCOMPARE(kept->parent(), QCoreApplication::instance());
+    QVERIFY(preview.shown.isEmpty());
+    // Start-up also gave the registration's "Pesquisar" its kept search window.
+    QVERIFY(bool(TFormCadastroAlunoAnual::abrirPesquisa));
+    TFormCadastroAlunoAnual::abrirPesquisa = nullptr;
+    delete kept.data();
 }
 
 QTEST_MAIN(TstDocumentosCadastroEscolar)

@@ -155,7 +155,7 @@ QWidget *TFormCadastroAlunoAnual::montaCadastro()
     painel->setObjectName(QStringLiteral("PanelCadastro"));
     painel->setFixedWidth(640);
     auto *grade = new QGridLayout(painel);
-    grade->setContentsMargins(0, 0, 0, 0);
+    grade->setContentsMargins(0, 0, 10, 0);
     grade->setVerticalSpacing(1);
     int linha = 0;
     auto rotulo = [&](const QString &texto, QWidget *w, int col, int span) {

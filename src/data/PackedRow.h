@@ -41,6 +41,7 @@ struct FieldDef {
     bool key = false;      // flagged as key in the cached dataset
     QString displayLabel;  // grid title; the name when empty
     QString editMask;
+    bool numericText = false; // text holding whole numbers: its order is the numbers' order
 
     bool isBlob() const { return type == FieldType::Memo || type == FieldType::Blob; }
     bool isText() const

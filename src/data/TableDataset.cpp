@@ -17,6 +17,28 @@ QString quotedName(const QString &identifier)
            QLatin1Char('"');
 }
 
+// The order key of a text declared to hold whole numbers: the number its digits write (blanks
+// around them allowed); any other text gets the largest key, after every number.
+constexpr uint64_t kNotANumber = ~uint64_t(0);
+uint64_t numberKey(QByteArrayView b)
+{
+    qsizetype s = 0, e = b.size();
+    while (s < e && b[s] == ' ')
+        ++s;
+    while (e > s && b[e - 1] == ' ')
+        --e;
+    if (s == e || e - s > 18)
+        return kNotANumber;
+    uint64_t v = 0;
+    for (qsizetype k = s; k < e; ++k) {
+        const char c = b[k];
+        if (c < '0' || c > '9')
+            return kNotANumber;
+        v = v * 10 + uint64_t(c - '0');
+    }
+    return v;
+}
+
 // Orders two stored values of one field; NULL first.
 int compareField(const FieldDef &f, const PackedRow &a, const PackedRow &b, int i)
 {
@@ -52,6 +74,11 @@ int compareField(const FieldDef &f, const PackedRow &a, const PackedRow &b, int 
     case FieldType::FixedText:
     case FieldType::Memo:
     case FieldType::Blob:
+        if (f.numericText) {
+            const uint64_t ka = numberKey(a.bytes(i)), kb = numberKey(b.bytes(i));
+            if (ka != kb)
+                return ka < kb ? -1 : 1;
+        }
         return a.bytes(i).compare(b.bytes(i)) < 0 ? -1 : a.bytes(i) == b.bytes(i) ? 0 : 1;
     }
     return 0;
@@ -135,6 +162,13 @@ void TableDataset::setDisplayLabel(const QString &field, const QString &label)
         fields_[size_t(i)].displayLabel = label;
 }
 
+void TableDataset::setNumericText(const QString &field)
+{
+    numericText_.insert(field.toUpper());
+    if (const int i = fieldIndex(field); i >= 0 && fields_[size_t(i)].isText())
+        fields_[size_t(i)].numericText = true;
+}
+
 void TableDataset::setCaption(const QString &field, const QString &caption)
 {
     captions_.insert(field.toUpper(), caption);
@@ -216,6 +250,7 @@ void TableDataset::load()
             d.key = d.name == keyField_;
             d.displayLabel = labels_.value(d.name);
             d.editMask = masks_.value(d.name);
+            d.numericText = d.isText() && numericText_.contains(d.name);
             defs.push_back(d);
         }
         // Everything that can fail is settled before the old rows are given up: the cursor, the
@@ -720,6 +755,8 @@ uint64_t sortPrefix(const FieldDef &f, const PackedRow &row, int i)
     case FieldType::Memo:
     case FieldType::Blob: {
         const auto b = row.bytes(i);
+        if (f.numericText)
+            return numberKey(b); // equal numbers fall back on their text, as compareField does
         uint64_t key = 0;
         const qsizetype n = std::min<qsizetype>(8, b.size());
         for (qsizetype k = 0; k < n; ++k)
@@ -1019,6 +1056,23 @@ fb::Value TableDataset::visibleValue(int row, int fieldIdx) const
         return buffer_.at(fieldIdx);
     const Rec *r = view_[size_t(row)];
     return r->current.isValid() ? r->current.value(fields_, fieldIdx) : fb::Value();
+}
+
+QList<QList<fb::Value>> TableDataset::allRows(const QStringList &fieldNames) const
+{
+    QList<int> idx;
+    for (const QString &n : fieldNames)
+        idx << fieldIndex(n);
+    QList<QList<fb::Value>> out;
+    for (const Rec *r : ordered_) {
+        if (!r->current.isValid())
+            continue;
+        QList<fb::Value> row;
+        for (int i : idx)
+            row << (i < 0 ? fb::Value() : r->current.value(fields_, i));
+        out << row;
+    }
+    return out;
 }
 
 size_t TableDataset::cacheBytes() const

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <deque>
 #include <functional>
@@ -55,6 +56,9 @@ public:
     QString caption(const QString &field) const;
     void setCaption(const QString &field, const QString &caption);
     void setEditMask(const QString &field, const QString &mask);
+    // A text column that holds whole numbers: a sort on it orders them by value (2 before 10),
+    // and texts that are no number after them. The stored texts stay as they are.
+    void setNumericText(const QString &field);
 
     // Nested detail: this dataset shows the rows whose `detailField` equals the master's
     // current `masterField`; the master's apply also sends this dataset's changes.
@@ -134,6 +138,10 @@ public:
 
     // --- for grids and reports -------------------------------------------------------------
     fb::Value visibleValue(int visibleRow, int field) const;
+    // The stored values of `fields` in every live row, whether the filter shows it or not
+    // (deleted rows and a row still being inserted left out; a row being edited as stored), in the
+    // dataset's order. An unknown field reads as null.
+    QList<QList<fb::Value>> allRows(const QStringList &fields) const;
     // Bytes held by the cached rows (for the benchmark).
     size_t cacheBytes() const;
 
@@ -195,6 +203,7 @@ private:
     State state_ = State::Inactive;
     std::vector<FieldDef> fields_;
     QHash<QString, QString> labels_, masks_, captions_;
+    QSet<QString> numericText_;
     std::unique_ptr<RowArena> arena_; // memory of the loaded rows
     std::deque<Rec> store_;           // stable addresses
     std::vector<Rec *> ordered_;      // live rows in sort order (deleted excluded)

@@ -19,6 +19,8 @@
 #include "staff/TFormCadastroEquipeTecnica.h"
 #include "staff/TFormCadastroFuncionario.h"
 #include "staff/TFormPesquisaFuncionario.h"
+#include "students/TFormCadastroAlunoAnual.h"
+#include "students/TFormPesquisaCadastroEscolar.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -95,8 +97,8 @@ QList<Destino> montarTabela()
         {"TFormAlterarUsuario", Modal, {}, registro("TFormAlterarUsuario"), {}},
         // Pupils and school registration.
         {"TFormCadastroAluno", Modal, {}, ausente(), {}},
-        {"TFormCadastroAlunoAnual", Modal, {}, ausente(), {}},
-        {"TFormPesquisaCadastroEscolar", Reutilizada, {}, ausente(), {}},
+        {"TFormCadastroAlunoAnual", Modal, {}, tela<TFormCadastroAlunoAnual>(), {}},
+        {"TFormPesquisaCadastroEscolar", Reutilizada, {}, tela<TFormPesquisaCadastroEscolar>(), {}},
         {"TRelDocMatricula", Previa, {}, {}, [](QWidget *origem) { reports::abrirRelDocMatricula(origem); }},
         // Referrals and vacancies.
         {"TFormCadastroVagas", Modal, {}, tela<TFormCadastroVagas>(), {}},

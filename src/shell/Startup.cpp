@@ -5,6 +5,8 @@
 #include "shell/TFormPrincipal.h"
 #include "shell/ReportHooks.h"
 #include "referrals/DocumentosEncaminhamento.h"
+#include "reports/ReportOpeners.h"
+#include "reports/TRelFichaEscolar.h"
 #include "seams/Messages.h"
 #include "staff/TFormRelEquipeTec.h"
 #include "reports/ReportOpeners.h"
@@ -30,6 +32,7 @@ int run(const QString &programDir, bool runLoop)
     // Windows kept hidden from the start until a screen shows them.
     reports::criarFichaEncaminhamento();
     reports::createAtStart(staff::TFormRelEquipeTec);
+    reports::createAtStart(reports::TFormRelFichaBranco);
     principal->show();
     const int code = runLoop ? QApplication::exec() : 0;
     // Windows go before the data module they work on.

@@ -9,7 +9,6 @@
 #include "reports/TRelFichaEscolar.h"
 #include "seams/Messages.h"
 #include "staff/TFormRelEquipeTec.h"
-#include "reports/ReportOpeners.h"
 
 #include <QApplication>
 #include <memory>

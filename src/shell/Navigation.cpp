@@ -16,6 +16,7 @@
 #include "referrals/TFormPesquisaEncaminhamentoAvancada.h"
 #include "registers/Screens.h"
 #include "reports/TRelDocMatricula.h"
+#include "transport/TFormCadastroControleTransporte.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -108,7 +109,7 @@ QList<Destino> montarTabela()
         {"TFormImportarExcel", Modal, {}, ausente(), {}},
         {"TFormManutencaoDados", Modal, {}, ausente(), {}},
         // Transport.
-        {"TFormCadastroControleTransporte", Modal, {}, ausente(), {}},
+        {"TFormCadastroControleTransporte", Modal, {}, tela<TFormCadastroControleTransporte>(), {}},
     };
 }
 

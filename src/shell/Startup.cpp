@@ -6,6 +6,7 @@
 #include "shell/ReportHooks.h"
 #include "referrals/DocumentosEncaminhamento.h"
 #include "seams/Messages.h"
+#include "transport/TFormTransporteFiltros.h"
 
 #include <QApplication>
 #include <memory>
@@ -27,10 +28,12 @@ int run(const QString &programDir, bool runLoop)
     reports::ligaTelas();
     // Windows kept hidden from the start until a screen shows them.
     reports::criarFichaEncaminhamento();
+    TFormTransporteFiltros::garantir(*DM);
     principal->show();
     const int code = runLoop ? QApplication::exec() : 0;
     // Windows go before the data module they work on.
     Navigation::liberarReutilizadas();
+    TFormTransporteFiltros::liberar();
     principal.reset();
     DM = nullptr;
     dm.reset();

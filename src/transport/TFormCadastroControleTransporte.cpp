@@ -172,30 +172,36 @@ QWidget *TFormCadastroControleTransporte::montaCadastro()
     };
 
     rotulo(QStringLiteral("CODIGO"), campo(QStringLiteral("dbid"), QStringLiteral("ID"), Field::Key), 0, 1);
-    rotulo(QStringLiteral("NOME DO ALUNO"), limpo(QStringLiteral("dbaluno"), QStringLiteral("NOME_ALUNO")), 1, 3);
+    rotulo(QStringLiteral("NOME DO ALUNO"), limpo(QStringLiteral("dbaluno"), QStringLiteral("NOME_ALUNO")), 1,
+           3);
     rotulo(QStringLiteral("DN"), campo(QStringLiteral("dbdn"), QStringLiteral("DN"), Field::Date), 4, 1);
-    rotulo(QStringLiteral("DATA"), campo(QStringLiteral("dbdata"), QStringLiteral("DATA_HOJE"), Field::Date), 5, 1);
+    rotulo(QStringLiteral("DATA"), campo(QStringLiteral("dbdata"), QStringLiteral("DATA_HOJE"), Field::Date),
+           5, 1);
     linha += 2;
     rotulo(QStringLiteral("ESCOLA"),
            escolha(QStringLiteral("db_look_escola"), QStringLiteral("ESCOLA"),
                    app::installation().schoolList(app::InstallationData::SchoolList::Referral)),
            0, 3);
-    rotulo(QString::fromUtf8("SÉRIE"), escolha(QStringLiteral("db_look_serie"), QStringLiteral("SERIE"), rules::listaSeries()),
-           3, 1);
-    rotulo(QStringLiteral("TURNO"), escolha(QStringLiteral("db_look_turno"), QStringLiteral("TURNO"), rules::listaTurnos()),
-           4, 1);
+    rotulo(QString::fromUtf8("SÉRIE"),
+           escolha(QStringLiteral("db_look_serie"), QStringLiteral("SERIE"), rules::listaSeries()), 3, 1);
+    rotulo(QStringLiteral("TURNO"),
+           escolha(QStringLiteral("db_look_turno"), QStringLiteral("TURNO"), rules::listaTurnos()), 4, 1);
     rotulo(QStringLiteral("STATUS"),
            escolha(QStringLiteral("dbstatus"), QStringLiteral("SITUACAO"),
                    {QStringLiteral("AGUARDANDO"), QStringLiteral("AUTORIZADO"), QStringLiteral("INATIVO")}),
            5, 1);
     linha += 2;
-    rotulo(QStringLiteral("LOCAL EMBARQUE"), limpo(QStringLiteral("dbembarque"), QStringLiteral("LOCAL_EMBARQUE")), 0, 6);
+    rotulo(QStringLiteral("LOCAL EMBARQUE"),
+           limpo(QStringLiteral("dbembarque"), QStringLiteral("LOCAL_EMBARQUE")), 0, 6);
     linha += 2;
-    rotulo(QStringLiteral("RESPONSAVEL"), limpo(QStringLiteral("dbresponsavel"), QStringLiteral("RESPONSAVEL_1")), 0, 4);
+    rotulo(QStringLiteral("RESPONSAVEL"),
+           limpo(QStringLiteral("dbresponsavel"), QStringLiteral("RESPONSAVEL_1")), 0, 4);
     rotulo(QStringLiteral("CONTATO"),
-           campo(QStringLiteral("dbrespcontato"), QStringLiteral("CONTATO_RESPONSAVEL_1"), Field::Phone), 4, 2);
+           campo(QStringLiteral("dbrespcontato"), QStringLiteral("CONTATO_RESPONSAVEL_1"), Field::Phone), 4,
+           2);
     linha += 2;
-    rotulo(QStringLiteral("MONITOR"), limpo(QStringLiteral("dbmonitor"), QStringLiteral("NOME_MONITOR")), 0, 4);
+    rotulo(QStringLiteral("MONITOR"), limpo(QStringLiteral("dbmonitor"), QStringLiteral("NOME_MONITOR")), 0,
+           4);
     rotulo(QStringLiteral("CONTATO"),
            campo(QStringLiteral("dbmonitorcontato"), QStringLiteral("CONTATO_MONITOR"), Field::Phone), 4, 2);
     for (int col = 0; col < 6; ++col)

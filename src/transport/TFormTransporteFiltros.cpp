@@ -58,7 +58,8 @@ QLineEdit *busca(const QString &nome, QWidget *parent)
 
 } // namespace
 
-TFormTransporteFiltros::TFormTransporteFiltros(QWidget *parent) : TFormTransporteFiltros(records::modulo(), parent)
+TFormTransporteFiltros::TFormTransporteFiltros(QWidget *parent)
+    : TFormTransporteFiltros(records::modulo(), parent)
 {
 }
 
@@ -81,10 +82,13 @@ TFormTransporteFiltros::TFormTransporteFiltros(TDM &dm, QWidget *parent)
         gl->addWidget(w);
     };
     rotulada(QStringLiteral("ESCOLA"),
-             escola_ = lista(QStringLiteral("edt_nome_escola"),
-                             app::installation().schoolList(app::InstallationData::SchoolList::Referral), grupo));
-    rotulada(QString::fromUtf8("SÉRIE"), serie_ = lista(QStringLiteral("edt_nome_serie"), rules::listaSeries(), grupo));
-    rotulada(QStringLiteral("TURNO"), turno_ = lista(QStringLiteral("edt_nome_turno"), rules::listaTurnos(), grupo));
+             escola_ =
+                 lista(QStringLiteral("edt_nome_escola"),
+                       app::installation().schoolList(app::InstallationData::SchoolList::Referral), grupo));
+    rotulada(QString::fromUtf8("SÉRIE"),
+             serie_ = lista(QStringLiteral("edt_nome_serie"), rules::listaSeries(), grupo));
+    rotulada(QStringLiteral("TURNO"),
+             turno_ = lista(QStringLiteral("edt_nome_turno"), rules::listaTurnos(), grupo));
     QPushButton *filtrar = botao(QStringLiteral("Button4"), QStringLiteral("Filtrar"), grupo);
     gl->addWidget(filtrar);
     topo->addWidget(grupo);
@@ -196,8 +200,9 @@ void TFormTransporteFiltros::filtra(const QString &filtro)
 QString TFormTransporteFiltros::filtroEscolaSerieTurno() const
 {
     // The pieces are joined as they are: no blank after a closing quote.
-    return QStringLiteral("escola = ") + data::quoted(escola_->currentText()) + QStringLiteral("and serie =") +
-           data::quoted(serie_->currentText()) + QStringLiteral("and turno =") + data::quoted(turno_->currentText());
+    return QStringLiteral("escola = ") + data::quoted(escola_->currentText()) +
+           QStringLiteral("and serie =") + data::quoted(serie_->currentText()) +
+           QStringLiteral("and turno =") + data::quoted(turno_->currentText());
 }
 
 void TFormTransporteFiltros::Button4Click()

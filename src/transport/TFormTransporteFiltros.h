@@ -32,7 +32,7 @@ public:
     // Destroys the window that exists (end of the run).
     static void liberar();
 
-    void Button4Click();   // "Filtrar"
+    void Button4Click(); // "Filtrar"
     void limparFiltroClick();
     void sairClick();
 

@@ -61,8 +61,9 @@ struct Fixture {
     void autorizacao(const Autorizacao &a)
     {
         db.attachment().executeOnce(
-            QStringLiteral("insert into C_TRANSPORTE (ID, NOME_ALUNO, ESCOLA, SERIE, TURNO, RESPONSAVEL_1, "
-                           "LOCAL_EMBARQUE, DATA_HOJE, SITUACAO) values (?, ?, ?, ?, ?, ?, ?, ?, 'AUTORIZADO')"),
+            QStringLiteral(
+                "insert into C_TRANSPORTE (ID, NOME_ALUNO, ESCOLA, SERIE, TURNO, RESPONSAVEL_1, "
+                "LOCAL_EMBARQUE, DATA_HOJE, SITUACAO) values (?, ?, ?, ?, ?, ?, ?, ?, 'AUTORIZADO')"),
             {fb::Value(qint64(a.id)), text(a.aluno), text(a.escola), text(a.serie), text(a.turno),
              text(a.responsavel), text(a.embarque), a.data.isValid() ? fb::Value(a.data) : fb::Value()});
     }

@@ -1,18 +1,20 @@
 // The transport authorisation register, its filter window and the printed authorisation, driven
 // through their controls over a throw-away database, and the page read back.
-#include "TransportFixture.h"
 #include "../reports/ReportFixture.h"
+#include "TransportFixture.h"
 #include "records/RecordController.h"
 #include "reports/ReportSeams.h"
 #include "reports/engine/ReportPainter.h"
 #include "seams/Clock.h"
 #include "shell/Navigation.h"
+#include "shell/Startup.h"
 #include "transport/TFormCadastroControleTransporte.h"
 #include "transport/TFormTransporteFiltros.h"
 #include "transport/TRelAutorizacaoTransporte.h"
 #include "widgets/DBGrid.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -132,6 +134,7 @@ private slots:
     void showingClearsTheFilter();
     void filterOutlivesTheWindow();
     void openedFromTheMainWindow();
+    void filterWindowMadeAtStart();
     void documentLines();
     void emptyBoardingPlace();
     void changedDatePrints();
@@ -199,9 +202,9 @@ void TstTransporte::buttonStates()
     const QStringList navegar{"bntnovo", "bnteditar", "bntexcluir", "bntsair"};
     const QStringList editar{"bntcancelar", "bntgravar"};
     const QStringList sempre{"bntimprimir", "bntfiltrar"};
-    const QStringList campos{"dbaluno",     "dbdn",          "dbdata",           "db_look_escola", "db_look_serie",
-                             "db_look_turno", "dbstatus",    "dbembarque",       "dbresponsavel",  "dbrespcontato",
-                             "dbmonitor",     "dbmonitorcontato"};
+    const QStringList campos{"dbaluno",       "dbdn",          "dbdata",    "db_look_escola",
+                             "db_look_serie", "db_look_turno", "dbstatus",  "dbembarque",
+                             "dbresponsavel", "dbrespcontato", "dbmonitor", "dbmonitorcontato"};
     for (bool editando : {false, true}) {
         if (editando)
             click(&tela, "bnteditar");
@@ -256,10 +259,14 @@ void TstTransporte::cleanUpOnLeaving_data()
     QTest::addColumn<QString>("guardado");
     const QString digitado = QString::fromUtf8("  joão conceição ");
     const QString limpo = QStringLiteral("JOAO CONCEICAO");
-    QTest::newRow("pupil") << "dbaluno" << "NOME_ALUNO" << limpo;
-    QTest::newRow("boarding place") << "dbembarque" << "LOCAL_EMBARQUE" << limpo;
-    QTest::newRow("monitor") << "dbmonitor" << "NOME_MONITOR" << limpo;
-    QTest::newRow("guardian") << "dbresponsavel" << "RESPONSAVEL_1" << limpo;
+    QTest::newRow("pupil") << "dbaluno"
+                           << "NOME_ALUNO" << limpo;
+    QTest::newRow("boarding place") << "dbembarque"
+                                    << "LOCAL_EMBARQUE" << limpo;
+    QTest::newRow("monitor") << "dbmonitor"
+                             << "NOME_MONITOR" << limpo;
+    QTest::newRow("guardian") << "dbresponsavel"
+                              << "RESPONSAVEL_1" << limpo;
 }
 
 void TstTransporte::cleanUpOnLeaving()
@@ -309,9 +316,12 @@ void TstTransporte::registerSearch_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("filtro");
     QTest::addColumn<QStringList>("achados");
-    QTest::newRow("prefix") << "CA" << "NOME_ALUNO like 'CA%'" << QStringList{"3"};
-    QTest::newRow("empty") << "" << "NOME_ALUNO like '%'" << QStringList{"1", "2", "3", "4", "5", "6"};
-    QTest::newRow("quote") << "O'B" << "NOME_ALUNO like 'O''B%'" << QStringList{"6"};
+    QTest::newRow("prefix") << "CA"
+                            << "NOME_ALUNO like 'CA%'" << QStringList{"3"};
+    QTest::newRow("empty") << ""
+                           << "NOME_ALUNO like '%'" << QStringList{"1", "2", "3", "4", "5", "6"};
+    QTest::newRow("quote") << "O'B"
+                           << "NOME_ALUNO like 'O''B%'" << QStringList{"6"};
 }
 
 void TstTransporte::registerSearch()
@@ -349,9 +359,10 @@ void TstTransporte::filtrar_data()
         << QStringList{"edt_nome_escola=" + kArco, "edt_nome_serie=" + kMaternal, "edt_nome_turno=VESPERTINO"}
         << "escola = 'CMEI ARCO-IRIS'and serie ='MATERNAL I'and turno ='VESPERTINO'" << QStringList{"3"};
     // A list left without a choice asks for an empty column.
-    QTest::newRow("shift left empty") << QStringList{"edt_nome_escola=" + kArco, "edt_nome_serie=" + kPeriodo}
-                                      << QString::fromUtf8("escola = 'CMEI ARCO-IRIS'and serie ='1° PERIODO'and turno =''")
-                                      << QStringList{};
+    QTest::newRow("shift left empty")
+        << QStringList{"edt_nome_escola=" + kArco, "edt_nome_serie=" + kPeriodo}
+        << QString::fromUtf8("escola = 'CMEI ARCO-IRIS'and serie ='1° PERIODO'and turno =''")
+        << QStringList{};
 }
 
 void TstTransporte::filtrar()
@@ -382,11 +393,17 @@ void TstTransporte::nameBoxes_data()
     QTest::addColumn<QString>("filtro");
     QTest::addColumn<QStringList>("achados");
     // The guardian's name is searched, from its beginning: not "JOANA DA SILVA", not "PEDRO SILVA".
-    QTest::newRow("guardian SILVA") << "edtmae" << kSilva << "RESPONSAVEL_1 like 'SILVA%'" << QStringList{"1", "3"};
-    QTest::newRow("guardian quote") << "edtmae" << "MARTA D'A" << "RESPONSAVEL_1 like 'MARTA D''A%'"
-                                    << QStringList{"5"};
-    QTest::newRow("pupil") << "edtbuscanome" << "DA" << "NOME_ALUNO like 'DA%'" << QStringList{"4"};
-    QTest::newRow("pupil quote") << "edtbuscanome" << "'" << "NOME_ALUNO like '''%'" << QStringList{};
+    QTest::newRow("guardian SILVA") << "edtmae" << kSilva << "RESPONSAVEL_1 like 'SILVA%'"
+                                    << QStringList{"1", "3"};
+    QTest::newRow("guardian quote") << "edtmae"
+                                    << "MARTA D'A"
+                                    << "RESPONSAVEL_1 like 'MARTA D''A%'" << QStringList{"5"};
+    QTest::newRow("pupil") << "edtbuscanome"
+                           << "DA"
+                           << "NOME_ALUNO like 'DA%'" << QStringList{"4"};
+    QTest::newRow("pupil quote") << "edtbuscanome"
+                                 << "'"
+                                 << "NOME_ALUNO like '''%'" << QStringList{};
 }
 
 void TstTransporte::nameBoxes()
@@ -502,13 +519,41 @@ void TstTransporte::openedFromTheMainWindow()
     QVERIFY(f.dm->cdspresidente->isActive());
 }
 
+void TstTransporte::filterWindowMadeAtStart()
+{
+    TestDatabase db;
+    Installation installation;
+    seams::RecordingMessages mensagens;
+    seams::ScopedMessages guarda(&mensagens);
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("config.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[CONFIG]\nHOSTNAME=\nDATABASE=" + db.params().database.toUtf8() + "\nUSER_NAME=SYSDBA\n");
+    ini.close();
+    // Looked at once the program runs: there, hidden, waiting for the register.
+    bool existe = false, escondida = false;
+    QTimer::singleShot(0, [&] {
+        TFormTransporteFiltros *filtros = TFormTransporteFiltros::instancia();
+        existe = filtros != nullptr;
+        escondida = filtros && filtros->isHidden();
+        // Out of the loop at once, without the main window's closing question.
+        QCoreApplication::exit(0);
+    });
+    QCOMPARE(app::run(dir.path()), 0);
+    QVERIFY(existe);
+    QVERIFY(escondida);
+    // Gone with the other windows when the program ends.
+    QVERIFY(!TFormTransporteFiltros::instancia());
+}
+
 void TstTransporte::documentLines()
 {
     Fixture f;
     cinco(f);
-    f.db.attachment().executeOnce(QStringLiteral("update C_TRANSPORTE set DATA_HOJE = '2026-03-02', "
-                                                 "DN = '2020-01-01', NOME_MONITOR = 'MONICA', CONTATO_MONITOR = "
-                                                 "'(27)99999-0000' where ID = 4"));
+    f.db.attachment().executeOnce(
+        QStringLiteral("update C_TRANSPORTE set DATA_HOJE = '2026-03-02', "
+                       "DN = '2020-01-01', NOME_MONITOR = 'MONICA', CONTATO_MONITOR = "
+                       "'(27)99999-0000' where ID = 4"));
     f.presidente(1, QStringLiteral("JOSE CARLOS DUARTE"));
     f.presidente(2, QStringLiteral("OUTRO RESPONSAVEL"));
     RecordingPreview preview;
@@ -521,12 +566,14 @@ void TstTransporte::documentLines()
     QCOMPARE(preview.shown[0].parent, &tela);
     QCOMPARE(m.pageCount(), 1);
     QVERIFY(m.pageSize.width() < m.pageSize.height());
-    QCOMPARE(corpo(m), (QStringList{QString::fromUtf8("Autorização para uso do Transporte Escolar"), "O ALUNO:", "DAVI",
-                                    "AUTORIZADO A FAZER USO DO TRANSPORTE DAVURUR NO TURNO", "MATUTINO",
-                                    "EMBARQUE NO", "RUA D", "PARA ESCOLA", kBarao, QString(71, '_'),
-                                    "JOSE CARLOS DUARTE", "02/03/2026"}));
-    for (const QString &n : {QString::fromUtf8("Autorização para uso do Transporte Escolar"), QString("O ALUNO:"),
-                             QString("DAVI"), QString("MATUTINO"), QString("RUA D"), kBarao})
+    QCOMPARE(
+        corpo(m),
+        (QStringList{QString::fromUtf8("Autorização para uso do Transporte Escolar"), "O ALUNO:", "DAVI",
+                     "AUTORIZADO A FAZER USO DO TRANSPORTE DAVURUR NO TURNO", "MATUTINO", "EMBARQUE NO",
+                     "RUA D", "PARA ESCOLA", kBarao, QString(71, '_'), "JOSE CARLOS DUARTE", "02/03/2026"}));
+    for (const QString &n :
+         {QString::fromUtf8("Autorização para uso do Transporte Escolar"), QString("O ALUNO:"),
+          QString("DAVI"), QString("MATUTINO"), QString("RUA D"), kBarao})
         QVERIFY2(negrito(m, n), qPrintable(n));
     QVERIFY(!negrito(m, QStringLiteral("EMBARQUE NO")));
     // Value and caption share their line.
@@ -631,8 +678,9 @@ void TstTransporte::documentPdf()
           QString(71, '_') + " JOSE CARLOS DUARTE", QString("ESTADO DE VUZOR IVEVIZ")})
         QVERIFY2(corrido.contains(e), qPrintable(e + "\n" + texto));
     // Grade, guardian and state are not printed.
-    for (const QString &fora : {kMaternal, QString("SILVANA COSTA"), QString("AUTORIZADO A FAZER USO DO TRANSPORTE "
-                                                                              "DAVURUR NO TURNO AUTORIZADO")})
+    for (const QString &fora : {kMaternal, QString("SILVANA COSTA"),
+                                QString("AUTORIZADO A FAZER USO DO TRANSPORTE "
+                                        "DAVURUR NO TURNO AUTORIZADO")})
         QVERIFY2(!corrido.contains(fora), qPrintable(fora));
 }
 

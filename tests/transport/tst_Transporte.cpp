@@ -199,6 +199,7 @@ void TstTransporte::buttonStates()
     cinco(f);
     TFormCadastroControleTransporte tela(*f.dm);
     tela.show();
+    QVERIFY(QTest::qWaitForWindowActive(&tela));
     const QStringList navegar{"bntnovo", "bnteditar", "bntexcluir", "bntsair"};
     const QStringList editar{"bntcancelar", "bntgravar"};
     const QStringList sempre{"bntimprimir", "bntfiltrar"};
@@ -218,8 +219,12 @@ void TstTransporte::buttonStates()
             QVERIFY2(child<QWidget>(&tela, c)->isEnabled() == editando, qPrintable(c));
         QVERIFY(!child<QWidget>(&tela, "dbid")->isEnabled());
     }
-    // "Alterar" starts at the pupil's name.
+    // "Alterar" starts at the pupil's name; Enter moves on to the next box without saving.
     QCOMPARE(tela.focusWidget(), child<QWidget>(&tela, "dbaluno"));
+    QTest::keyClick(child<QWidget>(&tela, "dbaluno"), Qt::Key_Return);
+    QVERIFY(tela.focusWidget() != child<QWidget>(&tela, "dbaluno"));
+    QCOMPARE(f.dm->cds_controle_transp->state(), data::TableDataset::State::Edit);
+    QVERIFY(f.messages.texts().isEmpty());
     // The close box is ignored; "Sair" waits for the row.
     tela.close();
     QVERIFY(tela.isVisible());

@@ -21,6 +21,7 @@
 #include "staff/TFormPesquisaFuncionario.h"
 #include "students/TFormCadastroAlunoAnual.h"
 #include "students/TFormPesquisaCadastroEscolar.h"
+#include "transport/TFormCadastroControleTransporte.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -123,7 +124,7 @@ QList<Destino> montarTabela()
         {"TFormImportarExcel", Modal, {}, ausente(), {}},
         {"TFormManutencaoDados", Modal, {}, ausente(), {}},
         // Transport.
-        {"TFormCadastroControleTransporte", Modal, {}, ausente(), {}},
+        {"TFormCadastroControleTransporte", Modal, {}, tela<TFormCadastroControleTransporte>(), {}},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "reports/TRelFichaEscolar.h"
 #include "seams/Messages.h"
 #include "staff/TFormRelEquipeTec.h"
+#include "transport/TFormTransporteFiltros.h"
 
 #include <QApplication>
 #include <memory>
@@ -32,10 +33,12 @@ int run(const QString &programDir, bool runLoop)
     reports::criarFichaEncaminhamento();
     reports::createAtStart(staff::TFormRelEquipeTec);
     reports::createAtStart(reports::TFormRelFichaBranco);
+    TFormTransporteFiltros::garantir(*DM);
     principal->show();
     const int code = runLoop ? QApplication::exec() : 0;
     // Windows go before the data module they work on.
     Navigation::liberarReutilizadas();
+    TFormTransporteFiltros::liberar();
     principal.reset();
     DM = nullptr;
     dm.reset();

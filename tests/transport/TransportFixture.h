@@ -1,0 +1,125 @@
+#pragma once
+// The transport tests' fixture: a throw-away database with the data module over it, the
+// installation data of the source tree, recorded messages, and the authorisation and president
+// rows the tests start from.
+#include "TestDatabase.h"
+#include "app/Installation.h"
+#include "app/TDM.h"
+#include "seams/Messages.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString kArco = QStringLiteral("CMEI ARCO-IRIS");
+const QString kBarao = QStringLiteral("E.E. BARAO DE VARGEDO");
+const QString kMaternal = QStringLiteral("MATERNAL I");
+const QString kPeriodo = QString::fromUtf8("1° PERIODO");
+
+class Installation {
+public:
+    Installation()
+    {
+        if (!data_.load(QStringLiteral(MIRABELTA_SOURCE_DIR "/installation/installation.json")))
+            qFatal("%s", qPrintable(data_.errorString()));
+        scoped_ = std::make_unique<app::ScopedInstallation>(data_);
+    }
+    const app::InstallationData &data() const { return data_; }
+
+private:
+    app::InstallationData data_;
+    std::unique_ptr<app::ScopedInstallation> scoped_;
+};
+
+struct Autorizacao {
+    int id;
+    QString aluno;
+    QString escola = {};
+    QString serie = {};
+    QString turno = {};
+    QString responsavel = {};
+    QString embarque = {};
+    QDate data = {};
+};
+
+struct Fixture {
+    TestDatabase db;
+    std::unique_ptr<TDM> dm;
+    Installation installation;
+    seams::RecordingMessages messages;
+    seams::ScopedMessages messagesGuard{&messages};
+
+    Fixture() : dm(std::make_unique<TDM>(db.connectAgain())) { DM = dm.get(); }
+    ~Fixture() { DM = nullptr; }
+
+    static fb::Value text(const QString &s) { return s.isNull() ? fb::Value() : fb::Value(s); }
+
+    void autorizacao(const Autorizacao &a)
+    {
+        db.attachment().executeOnce(
+            QStringLiteral(
+                "insert into C_TRANSPORTE (ID, NOME_ALUNO, ESCOLA, SERIE, TURNO, RESPONSAVEL_1, "
+                "LOCAL_EMBARQUE, DATA_HOJE, SITUACAO) values (?, ?, ?, ?, ?, ?, ?, ?, 'AUTORIZADO')"),
+            {fb::Value(qint64(a.id)), text(a.aluno), text(a.escola), text(a.serie), text(a.turno),
+             text(a.responsavel), text(a.embarque), a.data.isValid() ? fb::Value(a.data) : fb::Value()});
+    }
+    void presidente(qint64 codigo, const QString &transporte)
+    {
+        db.attachment().executeOnce(
+            QStringLiteral("insert into PRESIDENTE (CODIGO_PRESIDENTE, NOME_PRESIDENTE, RESP_TRANSPORTE) "
+                           "values (?, 'MARIA DAS GRACAS', ?)"),
+            {fb::Value(codigo), fb::Value(transporte)});
+    }
+    // What the server holds: the first value of `sql`, "<null>" for none.
+    QString servidor(const QString &sql)
+    {
+        fb::Transaction tra(db.attachment(), fb::TransactionOptions::readCommittedReadOnly());
+        QString out = QStringLiteral("<null>");
+        {
+            fb::Statement st(tra, sql);
+            auto rs = st.openCursor();
+            if (rs->next() && !rs->value(0).isNull())
+                out = rs->value(0).toString();
+        }
+        tra.commit();
+        return out;
+    }
+};
+
+template <class W> W *child(QWidget *screen, const QString &name)
+{
+    W *w = screen->findChild<W *>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+void click(QWidget *screen, const QString &name)
+{
+    child<QPushButton>(screen, name)->click();
+}
+
+void pick(QWidget *screen, const QString &name, const QString &text)
+{
+    auto *c = child<QComboBox>(screen, name);
+    const int i = c->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
+
+// The IDs of the rows a dataset lets through, in its order.
+QStringList ids(data::TableDataset *ds)
+{
+    QStringList out;
+    const int f = ds->fieldIndex(QStringLiteral("ID"));
+    for (int r = 0; r < ds->recordCount(); ++r)
+        out << ds->visibleValue(r, f).toString();
+    return out;
+}
+
+} // namespace

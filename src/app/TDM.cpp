@@ -106,6 +106,22 @@ void TDM::createDatasets()
     cds_rh_freq_corpo = make({"sql_rh_freq_corpo", "sql_rh_freq_corpo_prov", "cds_rh_freq_corpo",
                               "RH_FREQ_CORPO", "select *  from RH_FREQ_CORPO"});
     cds_rh_freq_corpo->setMaster(cds_rh_freq_cabeca, QStringLiteral("ID"), QStringLiteral("ID"));
+    // A line shows the employee's register as it is now, not a copy taken with the sheet.
+    using data::FieldType;
+    const struct {
+        const char *name;
+        FieldType type;
+        const char *from;
+    } doFuncionario[] = {{"NOME_FUNCIONARIO", FieldType::Text, "NOME"}, {"MATRICULA", FieldType::Text, "MATRICULA"},
+                         {"DATA_ADM", FieldType::Date, "DATA_ADMISSAO"}, {"CARGO", FieldType::Text, "FUNCAO"},
+                         {"VINCULO", FieldType::Text, "VINCULO"},        {"DPTO", FieldType::Text, "DPTO"},
+                         {"LOCAL", FieldType::Text, "LOCAL"}};
+    for (const auto &l : doFuncionario)
+        cds_rh_freq_corpo->addLookupField(QString::fromLatin1(l.name), l.type, QStringLiteral("ID_FUNCIONARIO"),
+                                          cds_funcionario, QStringLiteral("ID"), QString::fromLatin1(l.from));
+    cds_rh_freq_corpo->addLookupField(QStringLiteral("NOME_ESCOLA"), FieldType::Text, QStringLiteral("ID_ESCOLA"),
+                                      cds_escola, QStringLiteral("ID_ESCOLA"), QStringLiteral("ESCOLA"));
+    cds_rh_freq_corpo->setEditMask(QStringLiteral("DATA_ADM"), QStringLiteral("!99/99/0000;1;_"));
     cds_folha = make({"sql_folha", "prov_folha", "cds_folha", "FOLHA", "select * from FOLHA"});
     cds_cargo = make({"sql_cargo", "prov_cargo", "cds_cargo", "CARGO", "select * from CARGO"});
     cds_equipe_tec = make(

@@ -158,15 +158,17 @@ TableDataset::~TableDataset() = default;
 void TableDataset::setDisplayLabel(const QString &field, const QString &label)
 {
     labels_.insert(field.toUpper(), label);
-    if (const int i = fieldIndex(field); i >= 0)
+    if (const int i = storedIndex(field); i >= 0)
         fields_[size_t(i)].displayLabel = label;
+    resolveLookups();
 }
 
 void TableDataset::setNumericText(const QString &field)
 {
     numericText_.insert(field.toUpper());
-    if (const int i = fieldIndex(field); i >= 0 && fields_[size_t(i)].isText())
+    if (const int i = storedIndex(field); i >= 0 && fields_[size_t(i)].isText())
         fields_[size_t(i)].numericText = true;
+    resolveLookups();
 }
 
 void TableDataset::setCaption(const QString &field, const QString &caption)
@@ -185,8 +187,9 @@ QString TableDataset::caption(const QString &field) const
 void TableDataset::setEditMask(const QString &field, const QString &mask)
 {
     masks_.insert(field.toUpper(), mask);
-    if (const int i = fieldIndex(field); i >= 0)
+    if (const int i = storedIndex(field); i >= 0)
         fields_[size_t(i)].editMask = mask;
+    resolveLookups();
 }
 
 void TableDataset::setMaster(TableDataset *master, const QString &masterField, const QString &detailField)
@@ -280,11 +283,12 @@ void TableDataset::load()
     view_.clear();
     ordered_.clear();
     fields_ = std::move(defs);
+    resolveLookups();
     store_ = std::move(rows); // the old rows go before the arena that holds them
     arena_ = std::move(arena);
     sortIndex_ = sortIndex;
     for (auto &a : aggregates_)
-        a.field = fieldIndex(a.column);
+        a.field = storedIndex(a.column);
     filterExpr_.reset();
     if (filtered_)
         compileFilter();
@@ -344,11 +348,21 @@ void TableDataset::refresh()
 // ---------------------------------------------------------------------------------------------
 // fields
 
-int TableDataset::fieldIndex(const QString &name) const
+int TableDataset::storedIndex(const QString &name) const
 {
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
+    return -1;
+}
+
+int TableDataset::fieldIndex(const QString &name) const
+{
+    if (const int i = storedIndex(name); i >= 0)
+        return i;
+    for (size_t k = 0; k < lookups_.size(); ++k)
+        if (lookups_[k].def.name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(fields_.size() + k);
     return -1;
 }
 
@@ -357,11 +371,13 @@ const FieldDef &TableDataset::field(const QString &name) const
     const int i = fieldIndex(name);
     if (i < 0)
         throw DataError(QStringLiteral("%1: Campo '%2' não encontrado").arg(name_, name));
-    return fields_[size_t(i)];
+    return allFields_[size_t(i)];
 }
 
 fb::Value TableDataset::value(int i) const
 {
+    if (i >= int(fields_.size()) && i < int(allFields_.size()))
+        return lookupValue(size_t(i) - fields_.size(), value(lookups_[size_t(i) - fields_.size()].keyIndex));
     if (i < 0 || i >= int(fields_.size()))
         throw DataError(QStringLiteral("%1: campo %2 não existe").arg(name_).arg(i));
     if (isEditing())
@@ -382,7 +398,7 @@ fb::Value TableDataset::value(const QString &name) const
 fb::Value TableDataset::oldValue(const QString &name) const
 {
     requireActive();
-    const int i = fieldIndex(name);
+    const int i = storedIndex(name);
     if (i < 0)
         throw DataError(QStringLiteral("%1: Campo '%2' não encontrado").arg(name_, name));
     const Rec *r = editing_ ? editing_ : currentRec();
@@ -394,7 +410,9 @@ fb::Value TableDataset::oldValue(const QString &name) const
 void TableDataset::setValue(const QString &name, const fb::Value &v)
 {
     requireEditing();
-    const int i = fieldIndex(name);
+    const int i = storedIndex(name);
+    if (i < 0 && fieldIndex(name) >= 0)
+        throw DataError(QStringLiteral("%1: O campo '%2' não pode ser alterado").arg(name_, name));
     if (i < 0)
         throw DataError(QStringLiteral("%1: Campo '%2' não encontrado").arg(name_, name));
     const FieldDef &f = fields_[size_t(i)];
@@ -502,7 +520,7 @@ bool TableDataset::locate(const QString &fieldList, const QList<fb::Value> &valu
                             .arg(values.size()));
     std::vector<int> idx;
     for (const QString &n : names) {
-        idx.push_back(fieldIndex(n.trimmed()));
+        idx.push_back(storedIndex(n.trimmed()));
         if (idx.back() < 0)
             throw DataError(QStringLiteral("%1: Campo '%2' não encontrado").arg(name_, n));
     }
@@ -560,7 +578,7 @@ void TableDataset::insert()
     inserting_ = true;
     startEditBuffer(nullptr);
     if (master_)
-        buffer_[fieldIndex(detailField_)] = master_->value(masterField_);
+        buffer_[storedIndex(detailField_)] = master_->value(masterField_);
     state_ = State::Insert;
     emit rowsChanged();
     emit stateChanged();
@@ -847,7 +865,7 @@ void TableDataset::refilter(Rec *keep)
     QByteArray linkBytes;
     bool linkOk = true;
     if (master_) {
-        linkField = fieldIndex(detailField_);
+        linkField = storedIndex(detailField_);
         linkOk = false;
         if (linkField >= 0 && master_->isActive() && (!master_->isEmpty() || master_->isEditing())) {
             const fb::Value m = master_->value(masterField_);
@@ -951,7 +969,7 @@ void TableDataset::setFiltered(bool on)
 void TableDataset::setIndexFieldNames(const QString &field)
 {
     if (isActive()) {
-        const int idx = field.isEmpty() ? -1 : fieldIndex(field);
+        const int idx = field.isEmpty() ? -1 : storedIndex(field);
         if (!field.isEmpty() && idx < 0)
             throw DataError(QStringLiteral("%1: Campo '%2' não encontrado").arg(name_, field));
         checkBrowseMode();
@@ -978,7 +996,7 @@ void TableDataset::addAggregate(const QString &name, const QString &expression)
     a.name = name;
     a.sum = m.captured(1).compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0;
     a.column = m.captured(2);
-    a.field = fieldIndex(a.column);
+    a.field = storedIndex(a.column);
     aggregates_.push_back(a);
 }
 
@@ -1052,6 +1070,10 @@ fb::Value TableDataset::visibleValue(int row, int fieldIdx) const
 {
     if (row < 0 || row >= int(view_.size()))
         return {};
+    if (fieldIdx >= int(fields_.size())) {
+        const size_t k = size_t(fieldIdx) - fields_.size();
+        return k < lookups_.size() ? lookupValue(k, visibleValue(row, lookups_[k].keyIndex)) : fb::Value();
+    }
     if (row == cursor_ && isEditing())
         return buffer_.at(fieldIdx);
     const Rec *r = view_[size_t(row)];
@@ -1062,7 +1084,7 @@ QList<QList<fb::Value>> TableDataset::allRows(const QStringList &fieldNames) con
 {
     QList<int> idx;
     for (const QString &n : fieldNames)
-        idx << fieldIndex(n);
+        idx << storedIndex(n);
     QList<QList<fb::Value>> out;
     for (const Rec *r : ordered_) {
         if (!r->current.isValid())
@@ -1149,13 +1171,21 @@ QString TableDataset::updateSql(QList<fb::Value> &params, const Rec &rec) const
     if (sets.isEmpty())
         return {};
     const QString where = whereAll(params, rec.original);
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-        .arg(quotedName(table_), sets.join(QStringLiteral(", ")), where);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3%4")
+        .arg(quotedName(table_), sets.join(QStringLiteral(", ")), where, oneRowOnly());
 }
 
 QString TableDataset::deleteSql(QList<fb::Value> &params, const Rec &rec) const
 {
-    return QStringLiteral("DELETE FROM %1 WHERE %2").arg(quotedName(table_), whereAll(params, rec.original));
+    return QStringLiteral("DELETE FROM %1 WHERE %2%3")
+        .arg(quotedName(table_), whereAll(params, rec.original), oneRowOnly());
+}
+
+QString TableDataset::oneRowOnly() const
+{
+    // Without a key two rows can hold the same values (a line typed twice): a change or a delete
+    // of one of them then touches exactly one.
+    return keyField_.isEmpty() ? QStringLiteral(" ROWS 1") : QString();
 }
 
 ApplyResult TableDataset::applyUpdates(int maxErrors)
@@ -1332,6 +1362,57 @@ void TableDataset::cancelUpdates()
     rebuildView();
     emit rowsChanged();
     emit currentChanged();
+}
+
+void TableDataset::addLookupField(const QString &name, FieldType type, const QString &keyField,
+                                  TableDataset *source, const QString &sourceKey, const QString &sourceField)
+{
+    Lookup l;
+    l.def.name = name.toUpper();
+    l.def.type = type;
+    l.def.size = 100;
+    l.keyField = keyField.toUpper();
+    l.source = source;
+    l.sourceKey = sourceKey.toUpper();
+    l.sourceField = sourceField.toUpper();
+    lookups_.push_back(std::move(l));
+    // What the other dataset holds is read again after any change there.
+    auto stale = [this] {
+        for (Lookup &x : lookups_)
+            x.stale = true;
+        if (isActive())
+            emit rowsChanged();
+    };
+    connect(source, &TableDataset::rowsChanged, this, stale);
+    connect(source, &TableDataset::stateChanged, this, stale);
+    resolveLookups();
+}
+
+void TableDataset::resolveLookups()
+{
+    allFields_ = fields_;
+    for (Lookup &l : lookups_) {
+        l.keyIndex = storedIndex(l.keyField);
+        l.def.editMask = masks_.value(l.def.name);
+        l.def.displayLabel = labels_.value(l.def.name);
+        l.stale = true;
+        allFields_.push_back(l.def);
+    }
+}
+
+fb::Value TableDataset::lookupValue(size_t k, const fb::Value &key) const
+{
+    const Lookup &l = lookups_[k];
+    if (key.isNull() || !l.source || !l.source->isActive())
+        return {};
+    if (l.stale) {
+        l.values.clear();
+        for (const QList<fb::Value> &row : l.source->allRows({l.sourceKey, l.sourceField}))
+            if (!row[0].isNull() && !l.values.contains(row[0].toString()))
+                l.values.insert(row[0].toString(), row[1]);
+        l.stale = false;
+    }
+    return l.values.value(key.toString());
 }
 
 std::optional<QDate> currentDate(const TableDataset &dataset, const QString &field)

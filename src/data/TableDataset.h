@@ -59,6 +59,11 @@ public:
     // A text column that holds whole numbers: a sort on it orders them by value (2 before 10),
     // and texts that are no number after them. The stored texts stay as they are.
     void setNumericText(const QString &field);
+    // A looked-up column: the value of `sourceField` in the row of `source` whose `sourceKey`
+    // equals this row's `keyField` (empty when there is none). Read only; it always shows what
+    // `source` holds now, its filter aside.
+    void addLookupField(const QString &name, FieldType type, const QString &keyField, TableDataset *source,
+                        const QString &sourceKey, const QString &sourceField);
 
     // Nested detail: this dataset shows the rows whose `detailField` equals the master's
     // current `masterField`; the master's apply also sends this dataset's changes.
@@ -78,7 +83,8 @@ public:
     bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
 
     // --- fields ----------------------------------------------------------------------------
-    const std::vector<FieldDef> &fields() const { return fields_; }
+    // The stored columns, then the looked-up ones.
+    const std::vector<FieldDef> &fields() const { return allFields_; }
     int fieldIndex(const QString &name) const;        // any letter case; -1 when absent
     const FieldDef &field(const QString &name) const; // throws DataError when absent
     fb::Value value(const QString &name) const;       // current row (its edit buffer while editing)
@@ -192,6 +198,7 @@ private:
     QString insertSql(QList<fb::Value> &params, const Rec &rec) const;
     QString updateSql(QList<fb::Value> &params, const Rec &rec) const;
     QString deleteSql(QList<fb::Value> &params, const Rec &rec) const;
+    QString oneRowOnly() const;
     QString whereAll(QList<fb::Value> &params, const PackedRow &old) const;
 
     QString name_, table_, sql_, keyField_;
@@ -223,6 +230,22 @@ private:
     QString sortField_;
     int sortIndex_ = -1;
     std::vector<Aggregate> aggregates_;
+    // looked-up columns
+    struct Lookup {
+        FieldDef def;
+        QString keyField;
+        int keyIndex = -1;
+        QPointer<TableDataset> source;
+        QString sourceKey, sourceField;
+        mutable QHash<QString, fb::Value> values; // source key as text -> value
+        mutable bool stale = true;
+    };
+    std::vector<Lookup> lookups_;
+    std::vector<FieldDef> allFields_; // fields_ then the looked-up columns
+    int storedIndex(const QString &name) const;
+    void resolveLookups();
+    fb::Value lookupValue(size_t k, const fb::Value &key) const;
+
     // master/detail
     TableDataset *master_ = nullptr;
     QString masterField_, detailField_;

@@ -42,7 +42,8 @@ ReportDefinition listingDefinition(const app::InstallationData &installation, co
     for (const ListingHeaderLine &line : style.headerLines) {
         Element c = text(QRectF(0, y, width / 2, kHeaderLineHeight), line.caption, kHeaderLineSize,
                          FontStyle::Bold, Qt::AlignRight | Qt::AlignVCenter);
-        Element v = field(QRectF(width / 2 + 1.5, y, width / 2 - 1.5, kHeaderLineHeight), line.dataset,
+        data::TableDataset *ds = line.datasetOf ? line.datasetOf() : line.dataset.data();
+        Element v = field(QRectF(width / 2 + 1.5, y, width / 2 - 1.5, kHeaderLineHeight), ds,
                           line.field, kHeaderLineSize, FontStyle::Bold);
         c.color = v.color = Qt::red;
         header.elements << c << v;

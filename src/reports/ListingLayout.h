@@ -9,6 +9,7 @@
 #include "reports/engine/ReportDefinition.h"
 
 #include <QList>
+#include <functional>
 #include <QPointer>
 
 namespace app {
@@ -31,6 +32,8 @@ struct ListingHeaderLine {
     QString caption;
     QPointer<data::TableDataset> dataset;
     QString field;
+    // Looked up when the listing is prepared, for declarations made before the data module.
+    std::function<data::TableDataset *()> datasetOf = {};
 };
 
 struct ListingStyle {

@@ -19,6 +19,7 @@
 #include "staff/TFormCadastroEquipeTecnica.h"
 #include "staff/TFormCadastroFuncionario.h"
 #include "staff/TFormPesquisaFuncionario.h"
+#include "staff/TFormRHFreqCadastro.h"
 #include "students/TFormCadastroAlunoAnual.h"
 #include "students/TFormPesquisaCadastroEscolar.h"
 #include "transport/TFormCadastroControleTransporte.h"
@@ -118,7 +119,7 @@ QList<Destino> montarTabela()
          },
          {}},
         {"TFormPesquisaFuncionario", Modal, {}, tela<TFormPesquisaFuncionario>(), {}},
-        {"TFormRHFreqCadastro", Modal, {}, ausente(), {}},
+        {"TFormRHFreqCadastro", Modal, {}, tela<TFormRHFreqCadastro>(), {}},
         {"TFormCadastroEquipeTecnica", Modal, {}, tela<TFormCadastroEquipeTecnica>(), {}},
         {"TFormImportar", Modal, {}, ausente(), {}},
         {"TFormImportarExcel", Modal, {}, ausente(), {}},

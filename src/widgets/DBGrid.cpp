@@ -84,6 +84,22 @@ QString GridModel::fieldNameOf(int column) const
     return f < 0 ? QString() : dataset()->fields()[size_t(f)].name;
 }
 
+void GridModel::setColumnTitleStyle(const QString &field, const QFont &font, const QColor &color)
+{
+    titleStyle_.insert(field.toUpper(), {font, color});
+    emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && (role == Qt::FontRole || role == Qt::ForegroundRole)) {
+        const auto it = titleStyle_.constFind(fieldNameOf(section));
+        if (it != titleStyle_.constEnd())
+            return role == Qt::FontRole ? QVariant(it->first) : QVariant(it->second);
+    }
+    return DatasetModel::headerData(section, orientation, role);
+}
+
 QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !dataset() || !dataset()->isActive())

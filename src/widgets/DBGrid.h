@@ -4,6 +4,7 @@
 #include "data/DatasetModel.h"
 
 #include <QColor>
+#include <QFont>
 #include <QTableView>
 #include <functional>
 #include <optional>
@@ -28,6 +29,9 @@ public:
     // Every character of the column's values shown as `c` (passwords).
     void setMaskedColumn(const QString &field, QChar c);
     void setColumnAlignment(const QString &field, Qt::Alignment alignment);
+    // The column's title in its own type and colour.
+    void setColumnTitleStyle(const QString &field, const QFont &font, const QColor &color);
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Cells typed in place: a typed value goes into the current row, which enters edit state.
     void setEditable(bool on) { editable_ = on; }
     bool editable() const { return editable_; }
@@ -40,6 +44,7 @@ private:
     RowPainter painter_;
     QHash<QString, QChar> masked_;
     QHash<QString, Qt::Alignment> align_;
+    QHash<QString, std::pair<QFont, QColor>> titleStyle_;
     bool editable_ = false;
 };
 

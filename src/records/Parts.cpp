@@ -1,6 +1,8 @@
 #include "records/Parts.h"
 
 #include "records/RecordController.h"
+#include "data/TableDataset.h"
+#include "widgets/Guarded.h"
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBImage.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QValidator>
@@ -223,6 +226,60 @@ widgets::DBComboBox *makePickList(RecordController &c, const QString &objectName
     box->setObjectName(objectName);
     c.addEditable(box);
     return box;
+}
+
+QPushButton *iconButton(QStyle::StandardPixmap icon, const QString &objectName, const QString &tip, QWidget *parent)
+{
+    auto *b = new QPushButton(parent->style()->standardIcon(icon), QString(), parent);
+    b->setObjectName(objectName);
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel *titleBanner(const QString &text, QWidget *parent)
+{
+    auto *titulo = new QLabel(text, parent);
+    titulo->setObjectName(QStringLiteral("PanelTitulo"));
+    titulo->setAlignment(Qt::AlignCenter);
+    titulo->setAutoFillBackground(true);
+    titulo->setMargin(6);
+    QPalette p = titulo->palette();
+    p.setColor(QPalette::Window, QColor(0xc0, 0x00, 0x00));
+    p.setColor(QPalette::WindowText, Qt::white);
+    titulo->setPalette(p);
+    QFont f = titulo->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 6);
+    titulo->setFont(f);
+    return titulo;
+}
+
+QWidget *navigator(data::TableDataset *dataset, const QString &objectName, QWidget *parent)
+{
+    auto *navegacao = new QWidget(parent);
+    navegacao->setObjectName(objectName);
+    auto *l = new QHBoxLayout(navegacao);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(1);
+    const QList<std::tuple<const char *, QStyle::StandardPixmap, const char *, void (data::TableDataset::*)()>>
+        passos{{"bntprimeiro", QStyle::SP_MediaSkipBackward, "Primeiro", &data::TableDataset::first},
+               {"bntanterior", QStyle::SP_MediaSeekBackward, "Anterior", &data::TableDataset::prior},
+               {"bntproximo", QStyle::SP_MediaSeekForward, "Proximo", &data::TableDataset::next},
+               {"bntultimo", QStyle::SP_MediaSkipForward, "Ultimo", &data::TableDataset::last}};
+    for (const auto &[nome, icone, dica, mover] : passos) {
+        QPushButton *b =
+            iconButton(icone, QString::fromLatin1(nome), QString::fromLatin1(dica), navegacao);
+        l->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, navegacao, [navegacao, dataset, mover = mover] {
+            widgets::guarded(navegacao, [&] {
+                if (dataset->isActive() && !dataset->isEditing())
+                    (dataset->*mover)();
+            });
+        });
+    }
+    return navegacao;
 }
 
 } // namespace records

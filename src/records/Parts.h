@@ -10,8 +10,12 @@
 
 class QAction;
 class QBoxLayout;
+class QLabel;
 class QPushButton;
 
+namespace data {
+class TableDataset;
+}
 namespace widgets {
 class DBComboBox;
 }
@@ -67,6 +71,15 @@ private:
 // Another view of a step's action (a menu or context-menu entry): triggers it and follows its
 // enabled state.
 QAction *actionView(QAction *step, const QString &text, const QString &objectName, QObject *parent);
+
+// A small button with a standard icon and a tip, out of the tab order: a window's own minimise
+// and close buttons, a navigator's steps.
+QPushButton *iconButton(QStyle::StandardPixmap icon, const QString &objectName, const QString &tip, QWidget *parent);
+// The red banner across the top of a register, its title in large white bold.
+QLabel *titleBanner(const QString &text, QWidget *parent);
+// First, previous, next and last over `dataset` ("bntprimeiro", "bntanterior", "bntproximo",
+// "bntultimo"); they do nothing while a row is being edited.
+QWidget *navigator(data::TableDataset *dataset, const QString &objectName, QWidget *parent);
 
 // A data-bound control of `kind` for `field`, named `objectName`; editable kinds are enabled only
 // in the editing state.

@@ -88,20 +88,7 @@ TFormCadastroEquipeTecnica::~TFormCadastroEquipeTecnica()
 
 QWidget *TFormCadastroEquipeTecnica::montaTitulo()
 {
-    auto *titulo = new QLabel(QStringLiteral("FICHA DE ACOMPANHAMENTO INICIAL"), this);
-    titulo->setObjectName(QStringLiteral("PanelTitulo"));
-    titulo->setAlignment(Qt::AlignCenter);
-    titulo->setAutoFillBackground(true);
-    titulo->setMargin(6);
-    QPalette p = titulo->palette();
-    p.setColor(QPalette::Window, QColor(0xc0, 0x00, 0x00));
-    p.setColor(QPalette::WindowText, Qt::white);
-    titulo->setPalette(p);
-    QFont f = titulo->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 6);
-    titulo->setFont(f);
-    return titulo;
+    return records::titleBanner(QStringLiteral("FICHA DE ACOMPANHAMENTO INICIAL"), this);
 }
 
 QWidget *TFormCadastroEquipeTecnica::montaBarra()

@@ -29,17 +29,6 @@ using records::Field;
 
 namespace {
 
-QPushButton *botaoDeJanela(QStyle::StandardPixmap icone, const QString &nome, const QString &dica,
-                           QWidget *parent)
-{
-    auto *b = new QPushButton(parent->style()->standardIcon(icone), QString(), parent);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 void pinta(QWidget *w, const QColor &fundo, const QColor &texto)
 {
     w->setAutoFillBackground(true);
@@ -127,9 +116,9 @@ QWidget *TFormCadastroFuncionario::montaBarra()
     QPushButton *imprimir = bar->addButton(QStringLiteral("bntimprimir"), QStringLiteral("Imprimir"),
                                            QStringLiteral("Imprimir"), QStyle::SP_FileDialogInfoView);
     bar->addStep(Button::Sair);
-    QPushButton *minimizar = botaoDeJanela(QStyle::SP_TitleBarMinButton, QStringLiteral("bntminimizar"),
+    QPushButton *minimizar = records::iconButton(QStyle::SP_TitleBarMinButton, QStringLiteral("bntminimizar"),
                                            QStringLiteral("Minimizar"), bar);
-    QPushButton *fechar = botaoDeJanela(QStyle::SP_TitleBarCloseButton, QStringLiteral("bntfechar"),
+    QPushButton *fechar = records::iconButton(QStyle::SP_TitleBarCloseButton, QStringLiteral("bntfechar"),
                                         QStringLiteral("Fechar"), bar);
     bar->addAtRight(minimizar);
     bar->addAtRight(fechar);

@@ -51,35 +51,6 @@ QLabel *vermelho(QLabel *l, double aumento = 0)
     return l;
 }
 
-// First, previous, next and last over a dataset.
-QWidget *navegador(data::TableDataset *ds, const QString &nome, QWidget *parent)
-{
-    auto *w = new QWidget(parent);
-    w->setObjectName(nome);
-    auto *l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(2);
-    const QList<std::tuple<const char *, QStyle::StandardPixmap, void (data::TableDataset::*)()>> passos{
-        {"Primeiro", QStyle::SP_MediaSkipBackward, &data::TableDataset::first},
-        {"Anterior", QStyle::SP_MediaSeekBackward, &data::TableDataset::prior},
-        {"Proximo", QStyle::SP_MediaSeekForward, &data::TableDataset::next},
-        {"Ultimo", QStyle::SP_MediaSkipForward, &data::TableDataset::last}};
-    for (const auto &[texto, icone, passo] : passos) {
-        auto *b = new QPushButton(w->style()->standardIcon(icone), QString(), w);
-        b->setObjectName(nome + QLatin1String(texto));
-        b->setToolTip(QString::fromLatin1(texto));
-        b->setAutoDefault(false);
-        l->addWidget(b);
-        QObject::connect(b, &QPushButton::clicked, w, [w, ds, passo = passo] {
-            widgets::guarded(w, [&] {
-                if (ds->isActive())
-                    (ds->*passo)();
-            });
-        });
-    }
-    return w;
-}
-
 } // namespace
 
 QStringList TFormRHFreqCadastro::meses()
@@ -162,20 +133,7 @@ TFormRHFreqCadastro::TFormRHFreqCadastro(TDM &dm, QWidget *parent)
     connect(avancadas, &QAction::triggered, this, &TFormRHFreqCadastro::pesquisasAvancadasClick);
     root->setMenuBar(menus);
 
-    auto *titulo = new QLabel(QStringLiteral("FREQUENCIA"), this);
-    titulo->setObjectName(QStringLiteral("PanelTitulo"));
-    titulo->setAlignment(Qt::AlignCenter);
-    titulo->setAutoFillBackground(true);
-    titulo->setMargin(6);
-    QPalette p = titulo->palette();
-    p.setColor(QPalette::Window, QColor(0xc0, 0x00, 0x00));
-    p.setColor(QPalette::WindowText, Qt::white);
-    titulo->setPalette(p);
-    QFont tf = titulo->font();
-    tf.setBold(true);
-    tf.setPointSize(tf.pointSize() + 6);
-    titulo->setFont(tf);
-    root->addWidget(titulo);
+    root->addWidget(records::titleBanner(QStringLiteral("FREQUENCIA"), this));
 
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PageControl1"));
@@ -247,7 +205,7 @@ QWidget *TFormRHFreqCadastro::montaCadastro()
     barra->addWidget(frequencia);
     barra->addWidget(sair);
     barra->addStretch(1);
-    barra->addWidget(navegador(folhas, QStringLiteral("DBNavigator1"), pagina));
+    barra->addWidget(records::navigator(folhas, QStringLiteral("DBNavigator1"), pagina));
     l->addLayout(barra);
     connect(frequencia, &QPushButton::clicked, this, &TFormRHFreqCadastro::frequenciaClick);
     connect(sair, &QPushButton::clicked, this, &TFormRHFreqCadastro::sairCadastroClick);
@@ -350,7 +308,7 @@ QWidget *TFormRHFreqCadastro::montaFrequencia()
     auto *localizar = new QGroupBox(QStringLiteral("Digite para Localizar"), pagina);
     localizar->setObjectName(QStringLiteral("GroupLocalizar"));
     auto *ll = new QHBoxLayout(localizar);
-    ll->addWidget(navegador(c_->dataset(), QStringLiteral("DBNavigator2"), localizar));
+    ll->addWidget(records::navigator(c_->dataset(), QStringLiteral("DBNavigator2"), localizar));
     idade_ = new QLabel(localizar);
     idade_->setObjectName(QStringLiteral("lb_idade"));
     ll->addSpacing(20);

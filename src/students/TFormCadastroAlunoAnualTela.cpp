@@ -32,17 +32,6 @@ using records::Field;
 
 namespace {
 
-QPushButton *botaoDeJanela(QStyle::StandardPixmap icone, const QString &nome, const QString &dica,
-                           QWidget *parent)
-{
-    auto *b = new QPushButton(parent->style()->standardIcon(icone), QString(), parent);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 void pinta(QWidget *w, QPalette::ColorRole papel, const QColor &cor)
 {
     QPalette p = w->palette();
@@ -79,9 +68,9 @@ QWidget *TFormCadastroAlunoAnual::montaBarra()
     QPushButton *whats = bar->addButton(QStringLiteral("bntwhats"), QStringLiteral("Whatapp"),
                                         QStringLiteral("Whatapp"), QStyle::SP_MessageBoxInformation);
     whats->setEnabled(false);
-    QPushButton *minimizar = botaoDeJanela(QStyle::SP_TitleBarMinButton, QStringLiteral("bntminimizar"),
+    QPushButton *minimizar = records::iconButton(QStyle::SP_TitleBarMinButton, QStringLiteral("bntminimizar"),
                                            QStringLiteral("Minimizar"), bar);
-    QPushButton *fechar = botaoDeJanela(QStyle::SP_TitleBarCloseButton, QStringLiteral("bntfechar"),
+    QPushButton *fechar = records::iconButton(QStyle::SP_TitleBarCloseButton, QStringLiteral("bntfechar"),
                                         QStringLiteral("Fechar"), bar);
     bar->addAtRight(minimizar);
     bar->addAtRight(fechar);
@@ -299,30 +288,7 @@ QWidget *TFormCadastroAlunoAnual::montaLista()
     cl->addWidget(idade_, 0, 1);
     cl->addWidget(faixa_, 1, 1);
     // Record navigation: first, previous, next, last.
-    auto *navegacao = new QWidget(caixa);
-    navegacao->setObjectName(QStringLiteral("DBNavigator1"));
-    auto *nl = new QHBoxLayout(navegacao);
-    nl->setContentsMargins(0, 0, 0, 0);
-    nl->setSpacing(1);
-    auto passo = [&](const char *nome, QStyle::StandardPixmap icone, const QString &dica, auto mover) {
-        QPushButton *b = botaoDeJanela(icone, QString::fromLatin1(nome), dica, navegacao);
-        nl->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, mover] {
-            widgets::guarded(this, [this, &mover] {
-                data::TableDataset *d = c_->dataset();
-                if (d->isActive() && !d->isEditing())
-                    mover(d);
-            });
-        });
-    };
-    passo("bntprimeiro", QStyle::SP_MediaSkipBackward, QStringLiteral("Primeiro"),
-          [](data::TableDataset *d) { d->first(); });
-    passo("bntanterior", QStyle::SP_MediaSeekBackward, QStringLiteral("Anterior"),
-          [](data::TableDataset *d) { d->prior(); });
-    passo("bntproximo", QStyle::SP_MediaSeekForward, QStringLiteral("Proximo"),
-          [](data::TableDataset *d) { d->next(); });
-    passo("bntultimo", QStyle::SP_MediaSkipForward, QStringLiteral("Ultimo"),
-          [](data::TableDataset *d) { d->last(); });
+    QWidget *navegacao = records::navigator(c_->dataset(), QStringLiteral("DBNavigator1"), caixa);
     cl->addWidget(navegacao, 1, 2);
     cl->setColumnStretch(0, 1);
     cl->setColumnStretch(1, 1);

@@ -437,6 +437,12 @@ void TFormCadastroAluno::saiDataNasc()
 bool TFormCadastroAluno::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == dataNasc_ && event->type() == QEvent::FocusOut) {
+        // A text that is no date has no age and raises no error: the field keeps it as typed and
+        // is not written into the row.
+        if (rules::fnc_ValidaData(rules::textoDoCampo(dataNasc_)).deveParar()) {
+            idade_->clear();
+            return true;
+        }
         widgets::guarded(this, [this] { saiDataNasc(); });
         return false;
     }

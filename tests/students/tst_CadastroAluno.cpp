@@ -346,6 +346,8 @@ void TstCadastroAluno::ageLabel_data()
     QTest::addColumn<QString>("labelTyped");
     QTest::newRow("birth date, blanked") << QDate(2016, 3, 1) << QStringLiteral("10 Anos ") << QString() << QString();
     QTest::newRow("blank, typed") << QDate() << QString() << QStringLiteral("01032016") << QStringLiteral("10 Anos ");
+    QTest::newRow("birth date, impossible typed") << QDate(2016, 3, 1) << QStringLiteral("10 Anos ")
+                                                  << QStringLiteral("31022015") << QString();
 }
 
 void TstCadastroAluno::ageLabel()

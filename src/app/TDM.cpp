@@ -87,6 +87,8 @@ void TDM::createDatasets()
     // Read from the server at every open: no local copy of the student register is kept.
     cds_aluno_geral = make({"sql_aluno_geral", "prov_aluno_geral", "cds_aluno_geral", "ALUNOS_GERAL",
                             "select *  from ALUNOS_GERAL", "NOME", false, "ID"});
+    // The photographs are read when a row's is shown, not at open.
+    cds_aluno_geral->setDeferredBlobs(true);
     cds_turmas =
         make({"sql_turmas", "prov_turmas", "cds_turmas", "TURMAS", "select * from TURMAS", "", false, "ID"});
     cdscabeca = make(

@@ -144,6 +144,8 @@ void encodeField(const FieldDef &def, const fb::Value &v, std::vector<char> &out
     }
     case FieldType::Blob: {
         const QByteArray b = v.holds<QByteArray>() ? v.get<QByteArray>() : v.toString().toUtf8();
+        if (def.deferred)
+            put<uint8_t>(out, 1);
         putBytes(out, b.constData(), size_t(b.size()));
         return;
     }
@@ -253,13 +255,19 @@ PackedRow PackedRow::clone() const
     return r;
 }
 
-PackedRow PackedRow::fromValues(const std::vector<FieldDef> &defs, const QList<fb::Value> &values)
+PackedRow PackedRow::fromValues(const std::vector<FieldDef> &defs, const QList<fb::Value> &values,
+                                const std::vector<bool> *onServer)
 {
     std::vector<char> payload;
     std::vector<uint32_t> ends(defs.size());
     std::vector<bool> nulls(defs.size());
     for (size_t i = 0; i < defs.size(); ++i) {
         const fb::Value &v = values.at(qsizetype(i));
+        if (onServer && i < onServer->size() && (*onServer)[i] && defs[i].deferred) {
+            put<uint8_t>(payload, 0);
+            ends[i] = uint32_t(payload.size());
+            continue;
+        }
         nulls[i] = v.isNull();
         if (!nulls[i])
             encodeField(defs[i], v, payload);
@@ -338,6 +346,10 @@ PackedRow PackedRow::fromResult(const std::vector<FieldDef> &defs, const fb::Res
         }
         case fb::ColumnType::TextBlob:
         case fb::ColumnType::BinaryBlob: {
+            if (defs[i].deferred) {
+                put<uint8_t>(payload, 0); // left on the server until asked for
+                break;
+            }
             const QByteArray b = rs.readBlob(ci);
             putBytes(payload, b.constData(), size_t(b.size()));
             break;
@@ -373,6 +385,12 @@ fb::Value PackedRow::value(const std::vector<FieldDef> &defs, int field) const
         return fb::Value(QString::fromUtf8(b.data(), b.size()));
     }
     case FieldType::Blob:
+        if (d.deferred) {
+            const auto b = bytes(field);
+            if (b.empty() || b[0] == 0)
+                return {};
+            return fb::Value(b.sliced(1).toByteArray());
+        }
         return fb::Value(bytes(field).toByteArray());
     case FieldType::Date:
         return fb::Value(QDate::fromJulianDay(qint64(scalar<int32_t>(field)) + kDateBase));

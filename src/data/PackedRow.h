@@ -42,6 +42,9 @@ struct FieldDef {
     QString displayLabel;  // grid title; the name when empty
     QString editMask;
     bool numericText = false; // text holding whole numbers: its order is the numbers' order
+    // A binary large object read from the server only when its value is asked for. Its stored
+    // bytes start with a tag: 0 the bytes are on the server (nothing follows), 1 they follow.
+    bool deferred = false;
 
     bool isBlob() const { return type == FieldType::Memo || type == FieldType::Blob; }
     bool isText() const
@@ -116,12 +119,21 @@ public:
     }
     size_t allocatedBytes() const { return data_ ? size_t(header().total) : 0; }
 
-    // Decoded value of one field.
+    // Decoded value of one field (null for a deferred field whose bytes are on the server).
     fb::Value value(const std::vector<FieldDef> &defs, int field) const;
+    // True when a deferred field holds a value whose bytes are still on the server.
+    bool onServer(const std::vector<FieldDef> &defs, int field) const
+    {
+        return defs[size_t(field)].deferred && !isNull(field) && bytes(field).size() > 0 &&
+               bytes(field)[0] == 0;
+    }
 
-    // Builds a row from decoded values (one per field definition).
-    static PackedRow fromValues(const std::vector<FieldDef> &defs, const QList<fb::Value> &values);
-    // Builds a row straight from the current message of a result set; blobs are read whole.
+    // Builds a row from decoded values (one per field definition). Fields flagged in `onServer`
+    // are stored as deferred values left on the server, whatever their value in `values`.
+    static PackedRow fromValues(const std::vector<FieldDef> &defs, const QList<fb::Value> &values,
+                                const std::vector<bool> *onServer = nullptr);
+    // Builds a row straight from the current message of a result set; blobs are read whole,
+    // deferred ones not at all.
     static PackedRow fromResult(const std::vector<FieldDef> &defs, const fb::ResultSet &rs,
                                 std::vector<char> &scratch, RowArena *arena = nullptr);
 

@@ -254,8 +254,13 @@ void TableDataset::load()
             d.displayLabel = labels_.value(d.name);
             d.editMask = masks_.value(d.name);
             d.numericText = d.isText() && numericText_.contains(d.name);
+            d.deferred = deferBlobs_ && d.type == FieldType::Blob;
             defs.push_back(d);
         }
+        // Deferred objects are fetched by key: without one in the query they are read whole.
+        if (std::none_of(defs.begin(), defs.end(), [](const FieldDef &d) { return d.key; }))
+            for (FieldDef &d : defs)
+                d.deferred = false;
         // Everything that can fail is settled before the old rows are given up: the cursor, the
         // order and the edit buffer point into them.
         if (!sortField_.isEmpty()) {
@@ -282,6 +287,7 @@ void TableDataset::load()
     }
     view_.clear();
     ordered_.clear();
+    fetched_ = {};
     fields_ = std::move(defs);
     resolveLookups();
     store_ = std::move(rows); // the old rows go before the arena that holds them
@@ -303,9 +309,11 @@ void TableDataset::close()
         d->close();
     store_.clear();
     arena_.reset();
+    fetched_ = {};
     ordered_.clear();
     view_.clear();
     buffer_.clear();
+    bufferOnServer_.clear();
     editing_ = nullptr;
     inserting_ = modified_ = false;
     cursor_ = -1;
@@ -380,10 +388,56 @@ fb::Value TableDataset::value(int i) const
         return lookupValue(size_t(i) - fields_.size(), value(lookups_[size_t(i) - fields_.size()].keyIndex));
     if (i < 0 || i >= int(fields_.size()))
         throw DataError(QStringLiteral("%1: campo %2 não existe").arg(name_).arg(i));
-    if (isEditing())
+    if (isEditing()) {
+        if (size_t(i) < bufferOnServer_.size() && bufferOnServer_[size_t(i)] && editing_)
+            return rowValue(*editing_, i);
         return buffer_.at(i);
+    }
     const Rec *r = currentRec();
-    return r ? r->current.value(fields_, i) : fb::Value();
+    return r ? rowValue(*r, i) : fb::Value();
+}
+
+fb::Value TableDataset::rowValue(const Rec &rec, int i) const
+{
+    if (!rec.current.isValid())
+        return {};
+    if (!rec.current.onServer(fields_, i))
+        return rec.current.value(fields_, i);
+    if (fetched_.rec != &rec || fetched_.field != i) {
+        QByteArray bytes = fetchBlob(rec, i);
+        fetched_.isNull = bytes.isNull();
+        fetched_.bytes = std::move(bytes);
+        fetched_.rec = &rec;
+        fetched_.field = i;
+    }
+    return fetched_.isNull ? fb::Value() : fb::Value(fetched_.bytes);
+}
+
+QByteArray TableDataset::fetchBlob(const Rec &rec, int field) const
+{
+    if (!att_)
+        throw DataError(QStringLiteral("%1: sem conexão com o banco de dados").arg(name_));
+    const int key = fieldIndex(keyField_);
+    // The key as the server knows it: the loaded one while a change is pending.
+    const PackedRow &row = rec.original.isValid() ? rec.original : rec.current;
+    try {
+        fb::Transaction tra(*att_, fb::TransactionOptions::readCommittedReadOnly());
+        fb::Statement stmt(tra, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                    .arg(quotedName(fields_[size_t(field)].name), quotedName(table_),
+                                         quotedName(keyField_)));
+        auto rs = stmt.openCursor({row.value(fields_, key)});
+        QByteArray bytes;
+        if (rs->next() && !rs->isNull(0)) {
+            bytes = rs->readBlob(0);
+            if (bytes.isNull())
+                bytes = QByteArray(""); // an empty object is a value, not a null
+        }
+        rs->close();
+        tra.commit();
+        return bytes;
+    } catch (const fb::Error &e) {
+        throw translated(e, this);
+    }
 }
 
 fb::Value TableDataset::value(const QString &name) const
@@ -404,7 +458,9 @@ fb::Value TableDataset::oldValue(const QString &name) const
     const Rec *r = editing_ ? editing_ : currentRec();
     if (!r)
         return {};
-    return r->original.isValid() ? r->original.value(fields_, i) : r->current.value(fields_, i);
+    if (r->original.isValid())
+        return r->original.onServer(fields_, i) ? fetchBlob(*r, i) : r->original.value(fields_, i);
+    return rowValue(*r, i);
 }
 
 void TableDataset::setValue(const QString &name, const fb::Value &v)
@@ -433,6 +489,8 @@ void TableDataset::setValue(const QString &name, const fb::Value &v)
         stored = one.value({f}, 0);
     }
     buffer_[i] = stored;
+    if (size_t(i) < bufferOnServer_.size())
+        bufferOnServer_[size_t(i)] = false;
     modified_ = true;
     emit currentValuesChanged();
 }
@@ -557,8 +615,13 @@ bool TableDataset::locate(const QString &fieldList, const QList<fb::Value> &valu
 void TableDataset::startEditBuffer(Rec *rec)
 {
     buffer_.clear();
-    for (int i = 0; i < int(fields_.size()); ++i)
+    bufferOnServer_.assign(fields_.size(), false);
+    for (int i = 0; i < int(fields_.size()); ++i) {
+        // A value left on the server stays there unless the edit replaces it.
+        if (rec && rec->current.isValid() && rec->current.onServer(fields_, i))
+            bufferOnServer_[size_t(i)] = true;
         buffer_ << (rec && rec->current.isValid() ? rec->current.value(fields_, i) : fb::Value());
+    }
     modified_ = false;
 }
 
@@ -642,7 +705,7 @@ void TableDataset::postRow()
             throw DataError(QStringLiteral("O campo '%1' deve ter um valor").arg(fields_[i].name));
     Rec *rec = editing_;
     if (state_ == State::Insert || modified_) {
-        PackedRow row = PackedRow::fromValues(fields_, buffer_);
+        PackedRow row = PackedRow::fromValues(fields_, buffer_, &bufferOnServer_);
         if (rec->status == RowStatus::Unchanged) {
             rec->original = std::move(rec->current);
             rec->status = RowStatus::Modified;
@@ -654,6 +717,7 @@ void TableDataset::postRow()
     editing_ = nullptr;
     inserting_ = modified_ = false;
     buffer_.clear();
+    bufferOnServer_.clear();
     state_ = State::Browse;
     placeInOrder(rec);
     refilter(rec);
@@ -680,6 +744,7 @@ void TableDataset::cancel()
     editing_ = nullptr;
     inserting_ = modified_ = false;
     buffer_.clear();
+    bufferOnServer_.clear();
     state_ = State::Browse;
     emit stateChanged();
     emit currentChanged();
@@ -1075,9 +1140,8 @@ fb::Value TableDataset::visibleValue(int row, int fieldIdx) const
         return k < lookups_.size() ? lookupValue(k, visibleValue(row, lookups_[k].keyIndex)) : fb::Value();
     }
     if (row == cursor_ && isEditing())
-        return buffer_.at(fieldIdx);
-    const Rec *r = view_[size_t(row)];
-    return r->current.isValid() ? r->current.value(fields_, fieldIdx) : fb::Value();
+        return value(fieldIdx);
+    return rowValue(*view_[size_t(row)], fieldIdx);
 }
 
 QList<QList<fb::Value>> TableDataset::allRows(const QStringList &fieldNames) const
@@ -1091,7 +1155,7 @@ QList<QList<fb::Value>> TableDataset::allRows(const QStringList &fieldNames) con
             continue;
         QList<fb::Value> row;
         for (int i : idx)
-            row << (i < 0 ? fb::Value() : r->current.value(fields_, i));
+            row << (i < 0 ? fb::Value() : rowValue(*r, i));
         out << row;
     }
     return out;
@@ -1153,7 +1217,7 @@ QString TableDataset::insertSql(QList<fb::Value> &params, const Rec &rec) const
     for (int i = 0; i < int(fields_.size()); ++i) {
         cols << quotedName(fields_[size_t(i)].name);
         marks << QStringLiteral("?");
-        params << rec.current.value(fields_, i);
+        params << rowValue(rec, i);
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(quotedName(table_), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
@@ -1166,7 +1230,7 @@ QString TableDataset::updateSql(QList<fb::Value> &params, const Rec &rec) const
         if (sameField(rec.current, rec.original, i))
             continue;
         sets << quotedName(fields_[size_t(i)].name) + QStringLiteral(" = ?");
-        params << rec.current.value(fields_, i);
+        params << rowValue(rec, i);
     }
     if (sets.isEmpty())
         return {};
@@ -1306,8 +1370,24 @@ void TableDataset::sendChanges(const std::vector<Change> &changes, int maxErrors
     tra.commit();
 }
 
+void TableDataset::leaveBlobsOnServer(Rec &rec)
+{
+    std::vector<bool> mask(fields_.size(), false);
+    bool any = false;
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].deferred && !rec.current.isNull(int(i)) && !rec.current.onServer(fields_, int(i)))
+            mask[i] = any = true;
+    if (!any)
+        return;
+    QList<fb::Value> values;
+    for (int i = 0; i < int(fields_.size()); ++i)
+        values << (mask[size_t(i)] ? fb::Value() : rec.current.value(fields_, i));
+    rec.current = PackedRow::fromValues(fields_, values, &mask);
+}
+
 void TableDataset::commitLog()
 {
+    fetched_ = {};
     Rec *cur = currentRec();
     const bool hadDeletes = std::any_of(store_.begin(), store_.end(),
                                         [](const Rec &r) { return r.status == RowStatus::Deleted; });
@@ -1315,6 +1395,8 @@ void TableDataset::commitLog()
         if (&r == editing_)
             continue;
         if (r.status != RowStatus::Deleted) {
+            if (r.status != RowStatus::Unchanged)
+                leaveBlobsOnServer(r);
             r.status = RowStatus::Unchanged;
             r.original = PackedRow();
             r.changeSeq = 0;
@@ -1340,6 +1422,7 @@ void TableDataset::commitLog()
 void TableDataset::cancelUpdates()
 {
     requireActive();
+    fetched_ = {};
     // The details' changes travel with the master's: they are given up together.
     for (TableDataset *d : details_)
         if (d->isActive())

@@ -65,6 +65,14 @@ public:
     void addLookupField(const QString &name, FieldType type, const QString &keyField, TableDataset *source,
                         const QString &sourceKey, const QString &sourceField);
 
+    // Binary large objects (pictures, files) are not read at open: a row keeps only whether it has
+    // one, and the bytes are read from the server, by the row's key, when its value is asked for
+    // (the current row's last one is kept). A new or changed value stays in the row until it is
+    // applied. Needs the key field; without it the objects are read whole at open. Takes effect
+    // at the next open.
+    void setDeferredBlobs(bool on) { deferBlobs_ = on; }
+    bool deferredBlobs() const { return deferBlobs_; }
+
     // Nested detail: this dataset shows the rows whose `detailField` equals the master's
     // current `masterField`; the master's apply also sends this dataset's changes.
     void setMaster(TableDataset *master, const QString &masterField = QStringLiteral("ID"),
@@ -257,6 +265,19 @@ private:
     std::vector<BeforePost> beforePost_;
     void runBeforePost(bool implicit);
     void postRow();
+    // The value of field i in a stored row, read from the server when it was left there.
+    fb::Value rowValue(const Rec &rec, int i) const;
+    QByteArray fetchBlob(const Rec &rec, int field) const;
+    void leaveBlobsOnServer(Rec &rec); // after an apply: the sent bytes go back to the server
+    bool deferBlobs_ = false;
+    std::vector<bool> bufferOnServer_; // fields of the edit buffer whose bytes are on the server
+    struct FetchedBlob {
+        const Rec *rec = nullptr;
+        int field = -1;
+        QByteArray bytes;
+        bool isNull = false;
+    };
+    mutable FetchedBlob fetched_;
 };
 
 const char *stateName(TableDataset::State s);

@@ -20,6 +20,7 @@
 #include "staff/TFormCadastroFuncionario.h"
 #include "staff/TFormPesquisaFuncionario.h"
 #include "staff/TFormRHFreqCadastro.h"
+#include "students/TFormCadastroAluno.h"
 #include "students/TFormCadastroAlunoAnual.h"
 #include "students/TFormPesquisaCadastroEscolar.h"
 #include "transport/TFormCadastroControleTransporte.h"
@@ -98,7 +99,7 @@ QList<Destino> montarTabela()
         {"TFormCadastroUsuario", Modal, {}, registro("TFormCadastroUsuario"), {}},
         {"TFormAlterarUsuario", Modal, {}, registro("TFormAlterarUsuario"), {}},
         // Pupils and school registration.
-        {"TFormCadastroAluno", Modal, {}, ausente(), {}},
+        {"TFormCadastroAluno", Modal, {}, tela<TFormCadastroAluno>(), {}},
         {"TFormCadastroAlunoAnual", Modal, {}, tela<TFormCadastroAlunoAnual>(), {}},
         {"TFormPesquisaCadastroEscolar", Reutilizada, {}, tela<TFormPesquisaCadastroEscolar>(), {}},
         {"TRelDocMatricula", Previa, {}, {}, [](QWidget *origem) { reports::abrirRelDocMatricula(origem); }},

@@ -130,13 +130,4 @@ void clickRow(QWidget *screen, int codigo)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
 }
 
-void pick(QWidget *screen, const QString &name, const QString &text)
-{
-    auto *c = child<QComboBox>(screen, name);
-    const int i = c->findText(text);
-    QVERIFY2(i >= 0, qPrintable(text));
-    c->setCurrentIndex(i);
-    emit c->activated(i);
-}
-
 } // namespace

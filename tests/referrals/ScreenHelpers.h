@@ -2,6 +2,7 @@
 // What the referral and vacancy tests share: the schools and grades of their rows, reaching a
 // screen's controls by objectName as the clerk does, and reading what the server holds.
 #include "fb/Fb.h"
+#include "ScreenControls.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,24 +15,6 @@ const QString kArco = QStringLiteral("CMEI ARCO-IRIS");
 const QString kBarao = QStringLiteral("E.E. BARAO DE VARGEDO");
 const QString kMaternal = QStringLiteral("MATERNAL I");
 const QString kPeriodo = QString::fromUtf8("1° PERIODO");
-
-template <class W> W *child(QWidget *screen, const QString &name)
-{
-    W *w = screen->findChild<W *>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-void click(QWidget *screen, const QString &name)
-{
-    child<QPushButton>(screen, name)->click();
-}
-
-QString label(QWidget *screen, const QString &name)
-{
-    return child<QLabel>(screen, name)->text();
-}
 
 // The first value of a query, read by the test's own attachment (what the server holds).
 fb::Value firstValue(fb::Attachment &att, const QString &sql)

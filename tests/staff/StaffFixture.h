@@ -3,6 +3,7 @@
 // installation data of the source tree, scripted messages, dialogs and previews, and reaching a
 // screen's controls by objectName as the clerk does.
 #include "TestDatabase.h"
+#include "ScreenControls.h"
 #include "app/Installation.h"
 #include "app/TDM.h"
 #include "fb/Fb.h"
@@ -20,19 +21,6 @@
 
 namespace {
 
-template <class W> W *child(QWidget *screen, const QString &name)
-{
-    W *w = screen->findChild<W *>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-inline void click(QWidget *screen, const QString &name)
-{
-    child<QPushButton>(screen, name)->click();
-}
-
 // Types as the keyboard would, accented letters included.
 inline void typeText(QWidget *w, const QString &text)
 {
@@ -42,11 +30,6 @@ inline void typeText(QWidget *w, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
-}
-
-inline QString label(QWidget *screen, const QString &name)
-{
-    return child<QLabel>(screen, name)->text();
 }
 
 struct StaffFixture {

@@ -2,6 +2,7 @@
 // What the school-registration tests share: a throw-away database with the data module over it,
 // the installation data of the source tree, registrations written straight into the table, a
 // login of a chosen level, and reaching the screens' controls by objectName as the clerk does.
+#include "ScreenControls.h"
 #include "TestDatabase.h"
 #include "app/Installation.h"
 #include "app/TDM.h"
@@ -100,24 +101,6 @@ struct Fixture {
         return out.isNull() ? QStringLiteral("<null>") : out.toString();
     }
 };
-
-template <class W> inline W *child(QObject *screen, const QString &name)
-{
-    W *w = screen->findChild<W *>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-inline void click(QObject *screen, const QString &name)
-{
-    child<QPushButton>(screen, name)->click();
-}
-
-inline QString label(QObject *screen, const QString &name)
-{
-    return child<QLabel>(screen, name)->text();
-}
 
 // The values of one column of the visible rows, in the dataset's order.
 inline QStringList coluna(data::TableDataset *ds, const QString &campo)

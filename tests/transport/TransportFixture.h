@@ -2,6 +2,7 @@
 // The transport tests' fixture: a throw-away database with the data module over it, the
 // installation data of the source tree, recorded messages, and the authorisation and president
 // rows the tests start from.
+#include "ScreenControls.h"
 #include "TestDatabase.h"
 #include "app/Installation.h"
 #include "app/TDM.h"
@@ -89,28 +90,6 @@ struct Fixture {
         return out;
     }
 };
-
-template <class W> W *child(QWidget *screen, const QString &name)
-{
-    W *w = screen->findChild<W *>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
-
-void click(QWidget *screen, const QString &name)
-{
-    child<QPushButton>(screen, name)->click();
-}
-
-void pick(QWidget *screen, const QString &name, const QString &text)
-{
-    auto *c = child<QComboBox>(screen, name);
-    const int i = c->findText(text);
-    QVERIFY2(i >= 0, qPrintable(text));
-    c->setCurrentIndex(i);
-    emit c->activated(i);
-}
 
 // The IDs of the rows a dataset lets through, in its order.
 QStringList ids(data::TableDataset *ds)

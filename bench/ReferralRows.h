@@ -217,4 +217,19 @@ inline QList<fb::Value> Generator::row(int codigo)
 }
 
 
+// Inserts the referrals 1..rows of a Generator with `seed` in the transaction `tra`.
+inline void insertReferrals(fb::Transaction &tra, int rows, quint64 seed = 20240517)
+{
+    Generator gen(seed);
+    QStringList names, marks;
+    for (const Col &c : kCols) {
+        names << QString::fromLatin1(c.name);
+        marks << QStringLiteral("?");
+    }
+    fb::Statement ins(tra, QStringLiteral("INSERT INTO ENCAMINHAMENTO (%1) VALUES (%2)")
+                               .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    for (int i = 1; i <= rows; ++i)
+        ins.execute(gen.row(i));
+}
+
 } // namespace bench

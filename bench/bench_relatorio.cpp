@@ -42,19 +42,8 @@ int usage()
 
 void fill(fb::Attachment &att, int rows)
 {
-    Generator gen(20240517);
-    QStringList names, marks;
-    for (const Col &c : kCols) {
-        names << QString::fromLatin1(c.name);
-        marks << QStringLiteral("?");
-    }
     fb::Transaction tra(att, fb::TransactionOptions::readCommittedWrite(10));
-    {
-        fb::Statement ins(tra, QStringLiteral("INSERT INTO ENCAMINHAMENTO (%1) VALUES (%2)")
-                                   .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-        for (int i = 1; i <= rows; ++i)
-            ins.execute(gen.row(i));
-    }
+    insertReferrals(tra, rows);
     tra.commit();
 }
 

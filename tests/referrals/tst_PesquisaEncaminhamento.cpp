@@ -107,26 +107,6 @@ void completo(Fixture &f, int codigo, const QString &pai = QStringLiteral("JOSE 
                      {"DATA_ED", fb::Value(QDate(2025, 3, 12))}});
 }
 
-// The texts of the body of the only page, top to bottom.
-QStringList corpo(const PageModel &m)
-{
-    return m.pages.value(0).textsOf(BandKind::Title);
-}
-
-bool negrito(const PageModel &m, const QString &texto)
-{
-    for (const PlacedElement &e : m.pages.value(0).elements)
-        if (e.text == texto)
-            return e.font.bold();
-    return false;
-}
-
-// The text right after `rotulo` in the body (empty when the caption is the last).
-QString depois(const QStringList &textos, const QString &rotulo)
-{
-    const qsizetype i = textos.indexOf(rotulo);
-    return i >= 0 && i + 1 < textos.size() ? textos[i + 1] : QStringLiteral("<none>");
-}
 
 } // namespace
 

@@ -32,6 +32,28 @@ inline QList<PrintedText> textsWithFonts(const reports::Page &page, reports::Ban
     return out;
 }
 
+// Single-record documents: the texts of the body of the first page, top to bottom.
+inline QStringList corpo(const reports::PageModel &m)
+{
+    return m.pages.value(0).textsOf(reports::BandKind::Title);
+}
+
+// Whether `texto` prints in bold on the first page.
+inline bool negrito(const reports::PageModel &m, const QString &texto)
+{
+    for (const reports::PlacedElement &e : m.pages.value(0).elements)
+        if (e.text == texto)
+            return e.font.bold();
+    return false;
+}
+
+// The text printed right after `rotulo` ("<none>" when the caption is absent or the last).
+inline QString depois(const QStringList &textos, const QString &rotulo)
+{
+    const qsizetype i = textos.indexOf(rotulo);
+    return i >= 0 && i + 1 < textos.size() ? textos[i + 1] : QStringLiteral("<none>");
+}
+
 // Keeps the PDFs for looking at when MIRABELTA_REPORT_OUT names a folder.
 inline void keep(const QString &pdf)
 {

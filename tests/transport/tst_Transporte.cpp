@@ -82,25 +82,6 @@ QString total(QWidget *filtros)
     return child<QLabel>(filtros, "Label38")->text();
 }
 
-QStringList corpo(const PageModel &m)
-{
-    return m.pages.value(0).textsOf(BandKind::Title);
-}
-
-bool negrito(const PageModel &m, const QString &texto)
-{
-    for (const PlacedElement &e : m.pages.value(0).elements)
-        if (e.text == texto)
-            return e.font.bold();
-    return false;
-}
-
-// The text right after `rotulo` in the body.
-QString depois(const QStringList &textos, const QString &rotulo)
-{
-    const qsizetype i = textos.indexOf(rotulo);
-    return i >= 0 && i + 1 < textos.size() ? textos[i + 1] : QStringLiteral("<none>");
-}
 
 // The authorisation of the register's current row, as "Imprimir" previews it.
 PageModel imprime(QWidget *registro, RecordingPreview &preview)

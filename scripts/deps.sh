@@ -25,6 +25,7 @@ PACKAGES=(
   poppler-utils
   libquazip1-qt6-dev
   libfreexl-dev
+  libxlsxwriter-dev
   libgl-dev
   imagemagick
 )

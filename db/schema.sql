@@ -411,8 +411,8 @@ CREATE TABLE SPEDAGOGICO (
     CONSTRAINT PK_SPEDAGOGICO PRIMARY KEY (ID)
 );
 
--- Payroll lines as imported from the workbook; ID comes from the workbook itself, and keeping it
--- unique stops the same workbook from being loaded twice.
+-- Payroll lines as imported from the workbook. ID comes from the workbook itself and is not
+-- unique: the same servant has a line every month. The import looks lines up by month and ID.
 CREATE TABLE FOLHA (
     ID        INTEGER NOT NULL,
     MATRICULA VARCHAR(20),
@@ -424,9 +424,9 @@ CREATE TABLE FOLHA (
     VINCULO   VARCHAR(100),
     DPTO      VARCHAR(100),
     LOCAL     VARCHAR(100),
-    VALOR     NUMERIC(18, 2),
-    CONSTRAINT PK_FOLHA PRIMARY KEY (ID)
+    VALOR     NUMERIC(18, 2)
 );
+CREATE INDEX IX_FOLHA_ANO_MES ON FOLHA (ANO, MES, ID);
 
 /* ---------------------------------------------------------------- school transport */
 

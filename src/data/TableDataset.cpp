@@ -1309,7 +1309,8 @@ void TableDataset::sendChanges(const std::vector<Change> &changes, int maxErrors
 {
     fb::Transaction tra(*att_, fb::TransactionOptions::readCommittedWrite(lockTimeout_));
     QHash<QString, std::shared_ptr<fb::Statement>> prepared;
-    for (const Change &c : changes) {
+    for (size_t at = 0; at < changes.size(); ++at) {
+        const Change &c = changes[at];
         QList<fb::Value> params;
         QString sql;
         switch (c.rec->status) {
@@ -1355,6 +1356,8 @@ void TableDataset::sendChanges(const std::vector<Change> &changes, int maxErrors
             ++result.applied;
             continue;
         }
+        if (result.refused == 0)
+            result.firstRefused = int(at);
         ++result.refused;
         result.reasons << reason;
         if (maxErrors >= 0 && result.refused > maxErrors)

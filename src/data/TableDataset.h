@@ -20,6 +20,9 @@ struct ApplyResult {
     int applied = 0;
     int refused = 0;
     QStringList reasons;
+    // Where the first refused change stands among the changes sent, in the order they were made
+    // (0-based); -1 when none was refused.
+    int firstRefused = -1;
     bool ok() const { return refused == 0; }
 };
 

@@ -18,6 +18,9 @@
 #include "reports/TRelDocMatricula.h"
 #include "staff/TFormCadastroEquipeTecnica.h"
 #include "staff/TFormCadastroFuncionario.h"
+#include "staff/TFormImportar.h"
+#include "staff/TFormImportarExcel.h"
+#include "staff/TFormManutencaoDados.h"
 #include "staff/TFormPesquisaFuncionario.h"
 #include "staff/TFormRHFreqCadastro.h"
 #include "students/TFormCadastroAluno.h"
@@ -43,12 +46,6 @@ template <class Tela> std::function<QWidget *(QWidget *)> tela()
 std::function<QWidget *(QWidget *)> registro(const QString &classe)
 {
     return [classe](QWidget *origem) -> QWidget * { return registers::createScreen(classe, origem); };
-}
-
-// A screen whose class is not in the program yet: the row is there, opening it does nothing.
-std::function<QWidget *(QWidget *)> ausente()
-{
-    return {};
 }
 
 QWidget *criarLogin(QWidget *origem)
@@ -122,9 +119,9 @@ QList<Destino> montarTabela()
         {"TFormPesquisaFuncionario", Modal, {}, tela<TFormPesquisaFuncionario>(), {}},
         {"TFormRHFreqCadastro", Modal, {}, tela<TFormRHFreqCadastro>(), {}},
         {"TFormCadastroEquipeTecnica", Modal, {}, tela<TFormCadastroEquipeTecnica>(), {}},
-        {"TFormImportar", Modal, {}, ausente(), {}},
-        {"TFormImportarExcel", Modal, {}, ausente(), {}},
-        {"TFormManutencaoDados", Modal, {}, ausente(), {}},
+        {"TFormImportar", Modal, {}, tela<TFormImportar>(), {}},
+        {"TFormImportarExcel", Modal, {}, tela<TFormImportarExcel>(), {}},
+        {"TFormManutencaoDados", Modal, {}, tela<TFormManutencaoDados>(), {}},
         // Transport.
         {"TFormCadastroControleTransporte", Modal, {}, tela<TFormCadastroControleTransporte>(), {}},
     };

@@ -48,7 +48,7 @@ const QList<std::pair<QString, QStringList>> expectedKeys = {
     {"RH_FREQ_CORPO", {}},
     {"RH_FREQ", {"ID"}},
     {"SPEDAGOGICO", {"ID"}},
-    {"FOLHA", {"ID"}},
+    {"FOLHA", {}},
     {"C_TRANSPORTE", {"ID"}},
     {"ENTURMACAO", {"ID"}},
     {"ENTURMACAO_DETALHES", {"ID_DETALHE"}},

@@ -42,26 +42,6 @@ QStringList visiveis(data::TableDataset *ds)
     return codigos(ds);
 }
 
-// Set when the step given to quandoModal left its window open (the test then hides it).
-bool deixadaAberta = false;
-
-// Runs `passo` on the modal window the next exec() shows; the step is to close it.
-void quandoModal(std::function<void(QWidget *)> passo)
-{
-    deixadaAberta = false;
-    QTimer::singleShot(0, [passo = std::move(passo)] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w)
-            qFatal("no modal window");
-        passo(w);
-        QApplication::processEvents();
-        if (w->isVisible()) {
-            deixadaAberta = true;
-            w->hide();
-        }
-    });
-}
-
 // A double click on a row of the search's grid, as the clerk picks it.
 void escolheLinha(QWidget *tela, int linha)
 {

@@ -1,12 +1,16 @@
 #pragma once
 // Reaching a screen's controls by objectName, as the clerk does: a control that is not there ends
 // the test program with its name.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QObject>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 
 template <class W> inline W *child(QObject *screen, const QString &name)
 {
@@ -34,4 +38,24 @@ inline void pick(QObject *screen, const QString &name, const QString &text)
     QVERIFY2(i >= 0, qPrintable(text));
     c->setCurrentIndex(i);
     emit c->activated(i);
+}
+
+// Set when the step given to quandoModal left its window open (the test then hid it).
+inline bool deixadaAberta = false;
+
+// Runs `passo` on the modal window the next exec() shows; the step is to close it.
+inline void quandoModal(std::function<void(QWidget *)> passo)
+{
+    deixadaAberta = false;
+    QTimer::singleShot(0, [passo = std::move(passo)] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            qFatal("no modal window");
+        passo(w);
+        QApplication::processEvents();
+        if (w->isVisible()) {
+            deixadaAberta = true;
+            w->hide();
+        }
+    });
 }

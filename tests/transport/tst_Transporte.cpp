@@ -39,24 +39,6 @@ void cinco(Fixture &f)
     f.autorizacao({5, "ELIS", kArco, kPeriodo, "MATUTINO", "MARTA D'AVILA", "RUA E"});
 }
 
-// Runs `passo` on the modal window the next exec() shows; the step is to close it.
-bool deixadaAberta = false;
-void quandoModal(std::function<void(QWidget *)> passo)
-{
-    deixadaAberta = false;
-    QTimer::singleShot(0, [passo = std::move(passo)] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w)
-            qFatal("no modal window");
-        passo(w);
-        QApplication::processEvents();
-        if (w->isVisible()) {
-            deixadaAberta = true;
-            w->hide();
-        }
-    });
-}
-
 QAction *entrada(QWidget *tela, const QString &texto)
 {
     auto *menu = tela->findChild<QMenu *>(QStringLiteral("Relatorio1"));

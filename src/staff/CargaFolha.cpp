@@ -1,0 +1,207 @@
+#include "staff/CargaFolha.h"
+
+#include "staff/ModeloPlanilha.h"
+
+#include "data/PackedRow.h"
+#include "data/ServerErrors.h"
+#include "data/TableDataset.h"
+#include "fb/Fb.h"
+#include "rules/UFuncoes.h"
+#include "sheets/Planilha.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace staff {
+namespace {
+
+constexpr int kFalhasMostradas = 20;
+
+// An integer as a typed integer column takes it: digits, with a sign, within 32 bits.
+bool lerInteiro(const QString &texto, qint64 &valor)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*[+-]?\d{1,10}\s*$)"));
+    if (!re.match(texto).hasMatch())
+        return false;
+    valor = texto.trimmed().toLongLong();
+    return valor >= INT32_MIN && valor <= INT32_MAX;
+}
+
+// A number with the decimal comma and no thousands separator, rounded half away from zero to the
+// column's places.
+bool lerDecimal(const QString &texto, int escala, fb::Decimal &valor)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?)(\d+)(?:,(\d+))?\s*$)"));
+    const auto m = re.match(texto);
+    if (!m.hasMatch())
+        return false;
+    const int casas = -escala;
+    QString frac = m.captured(3);
+    bool arredondaParaCima = false;
+    if (frac.size() > casas) {
+        arredondaParaCima = frac.at(casas) >= QLatin1Char('5');
+        frac.truncate(casas);
+    }
+    frac = frac.leftJustified(casas, QLatin1Char('0'));
+    QString digitos = m.captured(2) + frac;
+    while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0')))
+        digitos.remove(0, 1);
+    if (digitos.size() > 18) // the column's eighteen digits
+        return false;
+    qint64 unidades = digitos.toLongLong() + (arredondaParaCima ? 1 : 0);
+    if (unidades >= 1'000'000'000'000'000'000LL)
+        return false;
+    valor = fb::Decimal{m.captured(1) == QLatin1String("-") ? -unidades : unidades, escala};
+    return true;
+}
+
+} // namespace
+
+const QStringList &colunasFolha()
+{
+    static const QStringList colunas = {
+        QStringLiteral("ID"),    QStringLiteral("MATRICULA"), QStringLiteral("ANO"),   QStringLiteral("MES"),
+        QStringLiteral("SERVIDOR"), QStringLiteral("DATA_ADM"), QStringLiteral("CARGO"), QStringLiteral("VINCULO"),
+        QStringLiteral("DPTO"),  QStringLiteral("LOCAL"),     QStringLiteral("VALOR")};
+    return colunas;
+}
+
+FolhaConvertida converterFolha(const sheets::Planilha &planilha, const data::TableDataset &folha)
+{
+    const QStringList &colunas = colunasFolha();
+    QList<const data::FieldDef *> campos;
+    for (const QString &c : colunas)
+        campos << &folha.field(c);
+    const QDate hoje = seams::today();
+
+    FolhaConvertida r;
+    r.linhas.reserve(qMax(0, planilha.linhas - 1));
+    for (int linha = 1; linha < planilha.linhas; ++linha) {
+        QList<fb::Value> valores;
+        valores.reserve(colunas.size());
+        auto falha = [&](int coluna, const QString &texto, const QString &motivo) {
+            r.falhas.append({linha + 1, coluna, texto, motivo});
+        };
+        for (int col = 0; col < colunas.size(); ++col) {
+            const data::FieldDef &campo = *campos.at(col);
+            const sheets::Celula &celula = planilha.celula(linha, col);
+            const QString &texto = celula.texto;
+            valores << fb::Value();
+            if (celula.tipo == sheets::Celula::Tipo::Erro) {
+                falha(col, texto, QStringLiteral("a célula tem um erro de fórmula"));
+                continue;
+            }
+            if (texto.trimmed().isEmpty()) {
+                if (campo.required)
+                    falha(col, texto, QStringLiteral("o campo %1 é obrigatório").arg(campo.name));
+                continue;
+            }
+            switch (campo.type) {
+            case data::FieldType::Integer:
+            case data::FieldType::Bigint: {
+                qint64 v = 0;
+                if (lerInteiro(texto, v))
+                    valores.last() = fb::Value(v);
+                else
+                    falha(col, texto, QStringLiteral("não é um número inteiro"));
+                break;
+            }
+            case data::FieldType::Date:
+                if (const auto d = rules::lerData(texto, hoje))
+                    valores.last() = fb::Value(*d);
+                else
+                    falha(col, texto, QStringLiteral("não é uma data válida"));
+                break;
+            case data::FieldType::Decimal: {
+                fb::Decimal v;
+                if (lerDecimal(texto, campo.scale, v))
+                    valores.last() = fb::Value(v);
+                else
+                    falha(col, texto, QStringLiteral("não é um número"));
+                break;
+            }
+            default:
+                if (campo.size > 0 && texto.toUcs4().size() > campo.size)
+                    falha(col, texto, QStringLiteral("tem mais de %1 caracteres").arg(campo.size));
+                else
+                    valores.last() = fb::Value(texto);
+                break;
+            }
+        }
+        r.linhas.append(std::move(valores));
+    }
+    return r;
+}
+
+QString textoFalhas(const QList<FalhaCelula> &falhas)
+{
+    QStringList linhas;
+    linhas << QStringLiteral("Nenhuma linha foi gravada: há células que a folha não aceita.");
+    const QStringList &colunas = colunasFolha();
+    for (int i = 0; i < falhas.size() && i < kFalhasMostradas; ++i) {
+        const FalhaCelula &f = falhas.at(i);
+        linhas << QStringLiteral("Linha %1, coluna %2 (%3): \"%4\" %5")
+                      .arg(f.linha)
+                      .arg(ModeloPlanilha::letraDaColuna(f.coluna), colunas.value(f.coluna), f.texto, f.motivo);
+    }
+    if (falhas.size() > kFalhasMostradas)
+        linhas << QStringLiteral("... e mais %1.").arg(falhas.size() - kFalhasMostradas);
+    return linhas.join(QLatin1Char('\n'));
+}
+
+int linhasJaGravadas(fb::Attachment &conexao, const FolhaConvertida &folha)
+{
+    constexpr int id = 0, ano = 2, mes = 3;
+    // The workbook's lines by month; each month's stored IDs are read once.
+    QHash<QPair<QString, QString>, QList<qint64>> porMes;
+    for (const QList<fb::Value> &l : folha.linhas)
+        if (!l.at(id).isNull() && !l.at(ano).isNull() && !l.at(mes).isNull())
+            porMes[{l.at(ano).toString(), l.at(mes).toString()}] << l.at(id).toInt();
+    if (porMes.isEmpty())
+        return 0;
+    int repetidas = 0;
+    fb::Transaction tra(conexao, fb::TransactionOptions::readCommittedReadOnly());
+    fb::Statement consulta(tra, QStringLiteral("select ID from FOLHA where ANO = ? and MES = ?"));
+    for (auto it = porMes.cbegin(); it != porMes.cend(); ++it) {
+        QSet<qint64> gravados;
+        auto cursor = consulta.openCursor({fb::Value(it.key().first), fb::Value(it.key().second)});
+        while (cursor->next())
+            gravados.insert(cursor->value(0).toInt());
+        cursor->close();
+        for (qint64 i : it.value())
+            repetidas += gravados.contains(i) ? 1 : 0;
+    }
+    tra.commit();
+    return repetidas;
+}
+
+QString gravarFolha(data::TableDataset &folha, const FolhaConvertida &convertida)
+{
+    const QStringList &colunas = colunasFolha();
+    // Only this load's lines are sent: a change left in the cache from before would go with them.
+    folha.checkBrowseMode();
+    folha.cancelUpdates();
+    try {
+        for (const QList<fb::Value> &l : convertida.linhas) {
+            folha.append();
+            for (int i = 0; i < colunas.size(); ++i)
+                if (!l.at(i).isNull())
+                    folha.setValue(colunas.at(i), l.at(i));
+            folha.post();
+        }
+        const data::ApplyResult r = folha.applyUpdates(0);
+        if (r.ok())
+            return {};
+        folha.cancelUpdates();
+        return QStringLiteral("Nenhuma linha foi gravada: o servidor recusou a linha %1 da planilha.\n%2")
+            .arg(r.firstRefused + 2)
+            .arg(r.reasons.value(0));
+    } catch (const std::exception &e) {
+        folha.cancel();
+        folha.cancelUpdates();
+        return QStringLiteral("Nenhuma linha foi gravada.\n%1").arg(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace staff

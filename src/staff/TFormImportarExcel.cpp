@@ -1,0 +1,72 @@
+#include "staff/TFormImportarExcel.h"
+
+#include "app/TDM.h"
+#include "data/FilterExpression.h"
+#include "records/Parts.h"
+#include "records/RecordController.h"
+#include "widgets/DBGrid.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TFormImportarExcel::TFormImportarExcel(QWidget *parent) : TFormImportarExcel(records::modulo(), parent) {}
+
+TFormImportarExcel::TFormImportarExcel(TDM &dm, QWidget *parent)
+    : RecordWindow(parent),
+      // Read only: no steps, no close guard, and the table stays open when the window closes.
+      c_(new records::RecordController(dm,
+                                       {.dataset = dm.cds_folha,
+                                        .search = QStringLiteral("SERVIDOR like "),
+                                        .variants = QStringLiteral("G"),
+                                        .dataLink = QStringLiteral("dsfolha"),
+                                        .steps = {}},
+                                       this)),
+      cargo_(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("FormImportarExcel"));
+    setWindowTitle(QStringLiteral("FormImportarExcel"));
+    addController(c_);
+
+    auto *root = new QVBoxLayout(this);
+    auto *grade = new widgets::DBGrid(c_->dataset(), this);
+    grade->setObjectName(QStringLiteral("DBGrid1"));
+    QList<data::DatasetModel::ColumnSpec> colunas;
+    for (const char *c : {"ANO", "MES", "MATRICULA", "SERVIDOR", "CARGO", "VINCULO", "DPTO", "LOCAL", "VALOR"})
+        colunas.append({QString::fromLatin1(c), {}});
+    grade->setColumns(colunas);
+    root->addWidget(grade, 1);
+
+    auto *grupo = new QGroupBox(QStringLiteral("Digite para Localizar"), this);
+    grupo->setObjectName(QStringLiteral("GroupBox1"));
+    auto *linha = new QHBoxLayout(grupo);
+    auto *nome = new records::SearchBox(*c_, grupo);
+    nome->setMinimumWidth(320);
+    auto *rotuloNome = new QLabel(QStringLiteral("NOME"), grupo);
+    rotuloNome->setBuddy(nome);
+    cargo_->setObjectName(QStringLiteral("edtcargo"));
+    cargo_->setMinimumWidth(240);
+    auto *rotuloCargo = new QLabel(QStringLiteral("CARGO"), grupo);
+    rotuloCargo->setBuddy(cargo_);
+    linha->addWidget(rotuloNome);
+    linha->addWidget(nome);
+    linha->addSpacing(24);
+    linha->addWidget(rotuloCargo);
+    linha->addWidget(cargo_);
+    linha->addStretch(1);
+    root->addWidget(grupo);
+
+    connect(cargo_, &QLineEdit::textChanged, this, &TFormImportarExcel::pesquisaCargo);
+    resize(1100, 700);
+    setWindowState(Qt::WindowMaximized);
+    c_->start();
+}
+
+TFormImportarExcel::~TFormImportarExcel() = default;
+
+void TFormImportarExcel::pesquisaCargo(const QString &texto)
+{
+    c_->filtra(QStringLiteral("cargo like ") + data::quoted(texto + QLatin1Char('%')));
+}

@@ -1,0 +1,409 @@
+// The payroll import, viewer and emptying, driven through their windows over a throw-away
+// database: workbooks written by the test as text files, or the fixtures made with a spreadsheet
+// tool, read into the preview and stored in FOLHA.
+#include "StaffFixture.h"
+#include "data/TableDataset.h"
+#include "records/RecordController.h"
+#include "seams/Clock.h"
+#include "sheets/Planilha.h"
+#include "staff/CargaFolha.h"
+#include "staff/ModeloPlanilha.h"
+#include "staff/TFormImportar.h"
+#include "staff/TFormImportarExcel.h"
+#include "staff/TFormManutencaoDados.h"
+
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace {
+
+const QStringList kTitulos = {"ID", "MATRICULA", "ANO", "MES", "SERVIDOR", "DATA_ADM", "CARGO",
+                              "VINCULO", "DPTO", "LOCAL", "VALOR"};
+
+// A payroll line as the workbook holds it, column A to K.
+QStringList linhaFolha(int id, const QString &servidor = QStringLiteral("MARIA SOUZA"),
+                       const QString &cargo = QStringLiteral("PROFESSOR"), const QString &mes = QStringLiteral("03"))
+{
+    return {QString::number(id), QStringLiteral("M%1").arg(id), QStringLiteral("2026"), mes, servidor,
+            QStringLiteral("01/02/2015"), cargo, QStringLiteral("EFETIVO"), QStringLiteral("EDUCACAO"),
+            QStringLiteral("EMEF CENTRO"), QStringLiteral("%1,50").arg(1000 + id)};
+}
+
+QVector<QStringList> folhaDe(int linhasDeDados, int colunasAMais = 0)
+{
+    QVector<QStringList> linhas;
+    QStringList titulos = kTitulos;
+    for (int c = 0; c < colunasAMais; ++c)
+        titulos << QStringLiteral("EXTRA%1").arg(c + 1);
+    linhas << titulos;
+    for (int i = 1; i <= linhasDeDados; ++i) {
+        QStringList l = linhaFolha(i);
+        for (int c = 0; c < colunasAMais; ++c)
+            l << QStringLiteral("X%1").arg(c);
+        linhas << l;
+    }
+    return linhas;
+}
+
+// The cells as the reader gives them, for the conversion alone.
+sheets::Planilha planilhaDe(const QVector<QStringList> &linhas)
+{
+    sheets::Planilha p;
+    p.linhas = int(linhas.size());
+    for (const QStringList &l : linhas)
+        p.colunas = qMax(p.colunas, int(l.size()));
+    p.celulas.resize(qsizetype(p.linhas) * p.colunas);
+    for (int r = 0; r < p.linhas; ++r)
+        for (int c = 0; c < linhas.at(r).size(); ++c)
+            if (!linhas.at(r).at(c).isEmpty())
+                p.celulas[qsizetype(r) * p.colunas + c] = {sheets::Celula::Tipo::Texto, linhas.at(r).at(c), 0};
+    return p;
+}
+
+struct Fixture : StaffFixture {
+    QTemporaryDir dir;
+
+    // Writes the lines as a ";"-separated text workbook and returns its path.
+    QString csv(const QString &nome, const QVector<QStringList> &linhas)
+    {
+        const QString caminho = dir.filePath(nome);
+        QFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(caminho));
+        for (const QStringList &l : linhas)
+            f.write(l.join(QLatin1Char(';')).toUtf8() + "\r\n");
+        return caminho;
+    }
+
+    int linhasNaFolha() { return servidor(QStringLiteral("select count(*) from FOLHA")).toInt(); }
+};
+
+// Opens the import window as the program does; `passo` runs on it while it is shown.
+void naImportacao(Fixture &f, const std::function<void(TFormImportar *)> &passo)
+{
+    TFormImportar tela(*f.dm);
+    quandoModal([&](QWidget *w) {
+        passo(qobject_cast<TFormImportar *>(w));
+        click(w, QStringLiteral("Button1"));
+    });
+    tela.exec();
+    QVERIFY(!deixadaAberta);
+}
+
+// "IMPORTAR" on `caminho`, then "Carregar Dados".
+void importaECarrega(TFormImportar *tela, Fixture &f, const QString &caminho)
+{
+    f.shell.openAnswers << caminho;
+    click(tela, QStringLiteral("BtnImportar"));
+    click(tela, QStringLiteral("Button2"));
+}
+
+QStringList celulasDaPrevia(QWidget *tela, int linha)
+{
+    auto *grade = child<QTableView>(tela, QStringLiteral("StringGrid1"));
+    QStringList out;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        out << grade->model()->index(linha, c).data().toString();
+    return out;
+}
+
+} // namespace
+
+class TestImportar : public QObject {
+    Q_OBJECT
+private slots:
+    void previewAndStore_data();
+    void previewAndStore();
+    void storedValuesAreTyped();
+    void cellsThatCannotBeTakenStoreNothing_data();
+    void cellsThatCannotBeTakenStoreNothing();
+    void manyFailuresListTheFirstTwenty();
+    void conversions_data();
+    void conversions();
+    void serverRefusalStoresNothingAndNamesTheRow();
+    void secondImportAsksFirst();
+    void unreadableFileChangesNothing();
+    void viewerSearches();
+    void emptyingTheTable();
+};
+
+void TestImportar::previewAndStore_data()
+{
+    QTest::addColumn<int>("dados");
+    QTest::addColumn<int>("extras");
+    QTest::addColumn<int>("colunasPrevia");
+    QTest::newRow("data to row 120 and column K") << 119 << 0 << 11;
+    QTest::newRow("13 used columns") << 4 << 2 << 13;
+    QTest::newRow("only the title row") << 0 << 0 << 11;
+}
+
+void TestImportar::previewAndStore()
+{
+    QFETCH(int, dados);
+    QFETCH(int, extras);
+    QFETCH(int, colunasPrevia);
+    Fixture f;
+    const QString caminho = f.csv(QStringLiteral("folha.csv"), folhaDe(dados, extras));
+    naImportacao(f, [&](TFormImportar *tela) {
+        f.shell.openAnswers << caminho;
+        click(tela, QStringLiteral("BtnImportar"));
+        auto *grade = child<QTableView>(tela, QStringLiteral("StringGrid1"));
+        QCOMPARE(grade->model()->rowCount(), dados + 1);
+        QCOMPARE(grade->model()->columnCount(), colunasPrevia);
+        QCOMPARE(celulasDaPrevia(tela, 0).mid(0, 11), kTitulos); // row 1 of the workbook first
+        if (dados > 0)
+            QCOMPARE(celulasDaPrevia(tela, dados).mid(0, 11), linhaFolha(dados));
+        QVERIFY(f.messages.shown.isEmpty());
+        click(tela, QStringLiteral("Button2"));
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("Registro salvo com sucesso!")});
+        QCOMPARE(tela->controller()->dataset()->recordCount(), dados); // the grid shows what was stored
+    });
+    QCOMPARE(f.linhasNaFolha(), dados);
+    QVERIFY(f.dm->cds_folha->isActive()); // left open for the viewer
+    QCOMPARE(f.dm->cds_folha->changeCount(), 0);
+}
+
+void TestImportar::storedValuesAreTyped()
+{
+    Fixture f;
+    QVector<QStringList> linhas = folhaDe(0);
+    linhas << QStringList{"7", "0042", "2026", "3", "JOSÉ DA SILVA", "5/3/2009", "", "", "", "", "2500"};
+    linhas << QStringList{"8", "", "2026", "03", "ANA", "", "PROFESSORA", "", "", "", "1234,567"};
+    naImportacao(f, [&](TFormImportar *tela) { importaECarrega(tela, f, f.csv("folha.csv", linhas)); });
+    QCOMPARE(f.servidor("select MATRICULA || '|' || SERVIDOR || '|' || DATA_ADM || '|' || VALOR || '|' || "
+                        "coalesce(CARGO, 'NULL') from FOLHA where ID = 7"),
+             QStringLiteral("0042|JOSÉ DA SILVA|2009-03-05|2500.00|NULL"));
+    // More places than the column keeps: rounded to the cent; an empty date stays empty.
+    QCOMPARE(f.servidor("select VALOR || '|' || coalesce(DATA_ADM, 'NULL') || '|' || coalesce(MATRICULA, "
+                        "'NULL') from FOLHA where ID = 8"),
+             QStringLiteral("1234.57|NULL|NULL"));
+}
+
+void TestImportar::cellsThatCannotBeTakenStoreNothing_data()
+{
+    QTest::addColumn<int>("coluna");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("linhaDaMensagem");
+    QTest::newRow("not an integer in A") << 0 << "12a" << "Linha 57, coluna A (ID): \"12a\" não é um número inteiro";
+    QTest::newRow("empty A") << 0 << "" << "Linha 57, coluna A (ID): \"\" o campo ID é obrigatório";
+    QTest::newRow("impossible date in F") << 5 << "31/02/2020"
+                                          << "Linha 57, coluna F (DATA_ADM): \"31/02/2020\" não é uma data válida";
+    QTest::newRow("not a number in K") << 10 << "R$ 10"
+                                       << "Linha 57, coluna K (VALOR): \"R$ 10\" não é um número";
+    QTest::newRow("thousands separator in K") << 10 << "1.234,50"
+                                              << "Linha 57, coluna K (VALOR): \"1.234,50\" não é um número";
+    QTest::newRow("text longer than MES") << 3 << "MARÇO"
+                                          << "Linha 57, coluna D (MES): \"MARÇO\" tem mais de 2 caracteres";
+}
+
+void TestImportar::cellsThatCannotBeTakenStoreNothing()
+{
+    QFETCH(int, coluna);
+    QFETCH(QString, texto);
+    QFETCH(QString, linhaDaMensagem);
+    Fixture f;
+    QVector<QStringList> linhas = folhaDe(80);
+    linhas[56][coluna] = texto; // workbook row 57
+    naImportacao(f, [&](TFormImportar *tela) { importaECarrega(tela, f, f.csv("folha.csv", linhas)); });
+    QCOMPARE(f.linhasNaFolha(), 0);
+    QCOMPARE(f.messages.shown.size(), 1);
+    const QStringList mensagem = f.messages.shown.at(0).text.split(QLatin1Char('\n'));
+    QCOMPARE(mensagem.value(0), QStringLiteral("Nenhuma linha foi gravada: há células que a folha não aceita."));
+    QCOMPARE(mensagem.mid(1), QStringList{linhaDaMensagem});
+    QCOMPARE(f.messages.shown.at(0).icon, seams::Icon::Warning);
+    QCOMPARE(f.dm->cds_folha->changeCount(), 0);
+}
+
+void TestImportar::manyFailuresListTheFirstTwenty()
+{
+    Fixture f;
+    QVector<QStringList> linhas = folhaDe(30);
+    for (int r = 1; r <= 25; ++r)
+        linhas[r][10] = QStringLiteral("?");
+    naImportacao(f, [&](TFormImportar *tela) { importaECarrega(tela, f, f.csv("folha.csv", linhas)); });
+    const QStringList mensagem = f.messages.shown.value(0).text.split(QLatin1Char('\n'));
+    QCOMPARE(mensagem.size(), 1 + 20 + 1);
+    QVERIFY(mensagem.at(1).startsWith(QStringLiteral("Linha 2, coluna K")));
+    QVERIFY(mensagem.at(20).startsWith(QStringLiteral("Linha 21, coluna K")));
+    QCOMPARE(mensagem.last(), QStringLiteral("... e mais 5."));
+    QCOMPARE(f.linhasNaFolha(), 0);
+}
+
+void TestImportar::conversions_data()
+{
+    QTest::addColumn<int>("coluna");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("valor"); // the converted value as text; "FALHA" when refused
+    const int texto = int(sheets::Celula::Tipo::Texto), erro = int(sheets::Celula::Tipo::Erro);
+    QTest::newRow("negative amount") << 10 << texto << "-15,5" << "-15.50";
+    QTest::newRow("half a cent rounds away from zero") << 10 << texto << "-0,005" << "-0.01";
+    QTest::newRow("whole amount") << 10 << texto << "42" << "42.00";
+    QTest::newRow("amount beyond 18 digits") << 10 << texto << "99999999999999999,995" << "FALHA";
+    QTest::newRow("decimal point") << 10 << texto << "12.50" << "FALHA";
+    QTest::newRow("id with blanks around") << 0 << texto << " 15 " << "15";
+    QTest::newRow("id beyond 32 bits") << 0 << texto << "3000000000" << "FALHA";
+    QTest::newRow("two-digit year") << 5 << texto << "05/03/09" << "05/03/2009";
+    QTest::newRow("formula error in a stored column") << 6 << erro << "#DIV/0!" << "FALHA";
+    QTest::newRow("error beyond column K is not stored") << 12 << erro << "#N/A" << "";
+}
+
+void TestImportar::conversions()
+{
+    QFETCH(int, coluna);
+    QFETCH(int, tipo);
+    QFETCH(QString, texto);
+    QFETCH(QString, valor);
+    Fixture f;
+    f.dm->cds_folha->open();
+    QVector<QStringList> linhas = folhaDe(1, 2);
+    sheets::Planilha p = planilhaDe(linhas);
+    p.celulas[qsizetype(1) * p.colunas + coluna] = {sheets::Celula::Tipo(tipo), texto, 0};
+    const staff::FolhaConvertida r = staff::converterFolha(p, *f.dm->cds_folha);
+    QCOMPARE(r.linhas.size(), 1);
+    if (valor == QLatin1String("FALHA")) {
+        QCOMPARE(r.falhas.size(), 1);
+        QCOMPARE(r.falhas.at(0).coluna, coluna);
+        QCOMPARE(r.falhas.at(0).linha, 2);
+        return;
+    }
+    QVERIFY2(r.falhas.isEmpty(), qPrintable(r.falhas.value(0).motivo));
+    if (coluna < 11)
+        QCOMPARE(r.linhas.at(0).at(coluna).toString(), valor);
+    else
+        QCOMPARE(r.linhas.at(0).size(), 11);
+}
+
+void TestImportar::serverRefusalStoresNothingAndNamesTheRow()
+{
+    Fixture f;
+    f.db.attachment().executeOnce(
+        QStringLiteral("alter table FOLHA add constraint CK_FOLHA_TESTE check (ID <> 30)"));
+    naImportacao(f, [&](TFormImportar *tela) {
+        importaECarrega(tela, f, f.csv("folha.csv", folhaDe(50)));
+        QCOMPARE(tela->controller()->dataset()->recordCount(), 0); // the given-up lines are gone
+    });
+    QCOMPARE(f.linhasNaFolha(), 0);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY2(f.messages.shown.at(0).text.startsWith(
+                 QStringLiteral("Nenhuma linha foi gravada: o servidor recusou a linha 31 da planilha.\n")),
+             qPrintable(f.messages.shown.at(0).text));
+    QVERIFY(f.messages.shown.at(0).text.contains(QStringLiteral("CK_FOLHA_TESTE")));
+    QVERIFY(!f.messages.texts().contains(QStringLiteral("Registro salvo com sucesso!")));
+    QCOMPARE(f.dm->cds_folha->changeCount(), 0);
+}
+
+void TestImportar::secondImportAsksFirst()
+{
+    Fixture f;
+    QVector<QStringList> marco = folhaDe(5);
+    QVector<QStringList> abril = folhaDe(0);
+    for (int i = 1; i <= 5; ++i)
+        abril << linhaFolha(i, QStringLiteral("MARIA SOUZA"), QStringLiteral("PROFESSOR"), QStringLiteral("04"));
+    QVector<QStringList> metade = folhaDe(0);
+    metade << linhaFolha(2) << linhaFolha(6);
+    naImportacao(f, [&](TFormImportar *tela) {
+        importaECarrega(tela, f, f.csv("marco.csv", marco));
+        importaECarrega(tela, f, f.csv("abril.csv", abril)); // the same IDs, another month: no question
+        QCOMPARE(f.linhasNaFolha(), 10);
+        f.messages.shown.clear();
+
+        f.messages.answers << QMessageBox::No;
+        click(tela, QStringLiteral("Button2")); // April once more
+        QCOMPARE(f.messages.shown.size(), 1);
+        const seams::MessageRequest pergunta = f.messages.shown.at(0);
+        QCOMPARE(pergunta.text, QStringLiteral("5 linha(s) desta planilha já estão na folha, com o mesmo ID, ANO e "
+                                               "MES.\nDeseja gravá-las novamente?"));
+        QCOMPARE(pergunta.defaultButton, QMessageBox::No);
+        QCOMPARE(pergunta.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(f.linhasNaFolha(), 10);
+
+        f.messages.shown.clear();
+        f.messages.answers << QMessageBox::Yes;
+        importaECarrega(tela, f, f.csv("metade.csv", metade));
+        QVERIFY(f.messages.shown.at(0).text.startsWith(QStringLiteral("1 linha(s)")));
+        QCOMPARE(f.messages.texts().last(), QStringLiteral("Registro salvo com sucesso!"));
+    });
+    QCOMPARE(f.linhasNaFolha(), 12);
+    QCOMPARE(f.servidor("select count(*) from FOLHA where ID = 2 and MES = '03'"), QStringLiteral("2"));
+}
+
+void TestImportar::unreadableFileChangesNothing()
+{
+    Fixture f;
+    const QString bom = f.csv(QStringLiteral("boa.csv"), folhaDe(3));
+    const QString ruim = f.dir.filePath(QStringLiteral("foto.xlsx"));
+    {
+        QFile png(ruim);
+        QVERIFY(png.open(QIODevice::WriteOnly));
+        png.write(QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"));
+    }
+    naImportacao(f, [&](TFormImportar *tela) {
+        f.shell.openAnswers << bom;
+        click(tela, QStringLiteral("BtnImportar"));
+        f.shell.openAnswers << ruim;
+        click(tela, QStringLiteral("BtnImportar"));
+        QCOMPARE(f.messages.shown.size(), 1);
+        QVERIFY(f.messages.shown.at(0).text.contains(ruim));
+        // The preview still holds the workbook read before.
+        QCOMPARE(child<QTableView>(tela, QStringLiteral("StringGrid1"))->model()->rowCount(), 4);
+        click(tela, QStringLiteral("BtnImportar")); // cancelled: nothing happens
+        QCOMPARE(f.messages.shown.size(), 1);
+        QCOMPARE(child<QTableView>(tela, QStringLiteral("StringGrid1"))->model()->rowCount(), 4);
+    });
+    QCOMPARE(f.linhasNaFolha(), 0);
+}
+
+void TestImportar::viewerSearches()
+{
+    Fixture f;
+    QVector<QStringList> linhas = folhaDe(0);
+    linhas << linhaFolha(1, "SILVA JOAO", "PROFESSOR") << linhaFolha(2, "ANA SILVA", "MERENDEIRA")
+           << linhaFolha(3, "SILVANA COSTA", "Professora") << linhaFolha(4, "PEDRO", "PROFESSOR II");
+    naImportacao(f, [&](TFormImportar *tela) { importaECarrega(tela, f, f.csv("folha.csv", linhas)); });
+    TFormImportarExcel viewer(*f.dm);
+    quandoModal([&](QWidget *tela) {
+        auto *grade = child<widgets::DBGrid>(tela, QStringLiteral("DBGrid1"));
+        QCOMPARE(grade->model()->columnCount(), 9);
+        QCOMPARE(chaves(f.dm->cds_folha), (QStringList{"1", "2", "3", "4"}));
+        typeText(child<QLineEdit>(tela, QStringLiteral("Editbusca")), QStringLiteral("silva"));
+        QCOMPARE(child<QLineEdit>(tela, QStringLiteral("Editbusca"))->text(), QStringLiteral("SILVA"));
+        QCOMPARE(chaves(f.dm->cds_folha), (QStringList{"1", "3"}));
+        typeText(child<QLineEdit>(tela, QStringLiteral("edtcargo")), QStringLiteral("Prof"));
+        QCOMPARE(f.dm->cds_folha->filter(), QStringLiteral("cargo like 'Prof%'"));
+        QCOMPARE(chaves(f.dm->cds_folha), (QStringList{"3"}));
+        tela->close();
+    });
+    viewer.exec();
+    QVERIFY(!deixadaAberta);
+}
+
+void TestImportar::emptyingTheTable()
+{
+    Fixture f;
+    naImportacao(f, [&](TFormImportar *tela) { importaECarrega(tela, f, f.csv("folha.csv", folhaDe(6))); });
+    QCOMPARE(f.linhasNaFolha(), 6);
+    f.messages.shown.clear();
+    for (const auto resposta : {QMessageBox::No, QMessageBox::Yes}) {
+        TFormManutencaoDados tela(*f.dm);
+        f.messages.answers << resposta;
+        quandoModal([&](QWidget *w) {
+            click(w, QStringLiteral("Button1"));
+            w->close();
+        });
+        tela.exec();
+        QCOMPARE(f.messages.shown.last().text, QStringLiteral("Deseja Excluir este Tabela?"));
+        QCOMPARE(f.messages.shown.last().caption, QStringLiteral("Excluir DadosFormManutencaoDados"));
+        QCOMPARE(f.linhasNaFolha(), resposta == QMessageBox::No ? 6 : 0);
+    }
+    TFormImportarExcel viewer(*f.dm);
+    quandoModal([&](QWidget *tela) {
+        QCOMPARE(child<widgets::DBGrid>(tela, QStringLiteral("DBGrid1"))->model()->rowCount(), 0);
+        tela->close();
+    });
+    viewer.exec();
+}
+
+QTEST_MAIN(TestImportar)
+#include "tst_Importar.moc"

@@ -101,6 +101,8 @@ private slots:
             linha(n + " integer", a, "B3", Tipo::Numero, "10235", 10235);
             linha(n + " text", a, "E2", Tipo::Texto, "JOSÉ DA SILVA", 0);
         }
+        linha("xls time", "horas.xls", "A1", Tipo::Data, "18:00:00", 0.75);
+        linha("xls date and time", "horas.xls", "B1", Tipo::Data, "12/03/2024 12:00:00", 45363.5);
         linha("csv number stays text", "folha.csv", "K2", Tipo::Texto, "1234,56", 0);
         linha("csv empty", "folha.csv", "I3", Tipo::Vazia, "", 0);
 
@@ -147,6 +149,7 @@ private slots:
         linha("comma file: semicolon is text", "virgula.csv", "B1", Tipo::Texto, "OBS;ERVACAO", 0);
         linha("comma file: first cell after byte-order mark", "virgula.csv", "A1", Tipo::Texto, "NOME", 0);
         linha("Latin-1 text", "latin1.txt", "B2", Tipo::Texto, "SÃO PAULO", 0);
+        linha("quote inside an unquoted field", "latin1.txt", "C2", Tipo::Texto, "1,80 m (5'11\")", 0);
     }
     void celulas()
     {
@@ -178,6 +181,7 @@ private slots:
         QTest::newRow("styled empty cells and dimension ignored") << "tipos.xlsx" << 6 << 4 << "A1";
         QTest::newRow("empty repeated rows and columns ignored") << "tipos.ods" << 5 << 6 << "A1";
         QTest::newRow("text file, last line break") << "virgula.csv" << 3 << 3 << "A1";
+        QTest::newRow("text file without last line break") << "latin1.txt" << 2 << 3 << "A1";
     }
     void extensao()
     {

@@ -57,6 +57,9 @@ Resultado lerXls(const QString &caminho, Planilha &p)
     if (alca.h && freexl_get_info(alca.h, FREEXL_BIFF_PASSWORD, &senha) == FREEXL_OK
         && senha == FREEXL_BIFF_OBFUSCATED)
         return Resultado::de(Falha::Protegido);
+    // A compound file without a Workbook stream is some other document (.doc, .msg, ...).
+    if (aberto == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
+        return Resultado::de(Falha::OutroTipo);
     if (aberto != FREEXL_OK)
         return Resultado::danificado(falhaFreeXl(aberto));
     unsigned int planilhas = 0;

@@ -357,7 +357,7 @@ Resultado lerXlsx(const QString &caminho, Planilha &p)
         Celula celula;
         if (tipo == T::Rico) {
             celula = texto(temRico ? rico : valor);
-        } else if (!temValor) {
+        } else if (!temValor || valor.isEmpty()) {
             continue; // a formatted cell without a value
         } else if (tipo == T::Compartilhado) {
             bool ok = false;

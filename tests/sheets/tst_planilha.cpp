@@ -216,6 +216,7 @@ private slots:
         QTest::newRow("folder") << "" << "Não foi possível abrir o arquivo \"%1\" para leitura.";
         QTest::newRow("picture renamed") << "figura.xlsx" << outro;
         QTest::newRow("text document") << "documento.ods" << outro;
+        QTest::newRow("compound file of another program") << "carta.xls" << outro;
         QTest::newRow("script named nothing known") << "gera.js" << outro;
         QTest::newRow("password") << "protegida.xlsx"
                                   << "O arquivo \"%1\" está protegido por senha; salve-o sem senha e tente de novo.";

@@ -77,7 +77,7 @@ Resultado lerXls(const QString &caminho, Planilha &p)
         return Resultado::de(Falha::GrandeDemais);
 
     Coletor coletor;
-    coletor.reservar(qsizetype(linhas) * colunas);
+    coletor.reservar(std::min<qsizetype>(qsizetype(linhas) * colunas, 1'000'000));
     for (unsigned int l = 0; l < linhas && l < unsigned(maxLinhas); ++l) {
         for (unsigned short c = 0; c < colunas; ++c) {
             FreeXL_CellValue v{};

@@ -299,7 +299,7 @@ Resultado lerXlsx(const QString &caminho, Planilha &p)
     const double desvio = livro.data1904 ? 1462 : 0;
     Coletor coletor;
     // A cell takes some 30 to 100 bytes of XML.
-    coletor.reservar(std::min<qsizetype>(dados.size() / 32, 10'000'000));
+    coletor.reservar(std::min<qsizetype>(dados.size() / 32, 4'000'000));
     QXmlStreamReader x(dados);
     int linha = -1;
     int coluna = -1;

@@ -218,8 +218,9 @@ private slots:
         QTest::newRow("text document") << "documento.ods" << outro;
         QTest::newRow("compound file of another program") << "carta.xls" << outro;
         QTest::newRow("script named nothing known") << "gera.js" << outro;
-        QTest::newRow("password") << "protegida.xlsx"
-                                  << "O arquivo \"%1\" está protegido por senha; salve-o sem senha e tente de novo.";
+        const QString senha = "O arquivo \"%1\" está protegido por senha; salve-o sem senha e tente de novo.";
+        QTest::newRow("password xlsx") << "protegida.xlsx" << senha;
+        QTest::newRow("password xls") << "protegida.xls" << senha;
         QTest::newRow("first sheet empty xlsx") << "primeira_vazia.xlsx" << vazia;
         QTest::newRow("first sheet empty ods") << "primeira_vazia.ods" << vazia;
         QTest::newRow("cut zip") << "cortada.xlsx" << danificado.arg("%1", "o arquivo compactado está corrompido");

@@ -230,6 +230,8 @@ private slots:
         QTest::newRow("missing part")
             << "sem_planilha.xlsx"
             << danificado.arg("%1", "falta a parte xl/worksheets/sheet1.xml ou ela está corrompida");
+        QTest::newRow("scribbled binary workbook")
+            << "rabiscada.xls" << danificado.arg("%1", "a pasta de trabalho binária não pôde ser lida, código -26");
         QTest::newRow("bad XML") << "xml_invalido.xlsx"
                                  << danificado.arg("%1", "conteúdo inválido em xl/worksheets/sheet1.xml, linha 1");
     }

@@ -123,6 +123,9 @@ private slots:
         linha("binary noise hidden", "tipos.xlsx", "C4", Tipo::Numero, "0,3", 0.30000000000000004);
         linha("ISO date cell", "tipos.xlsx", "D4", Tipo::Data, "12/03/2024 10:30:00", 45363 + 10.5 / 24);
         linha("cell without reference", "tipos.xlsx", "B5", Tipo::Numero, "2", 2);
+        linha("large number in 15 digits", "tipos.xlsx", "C5", Tipo::Numero, "1,23456789012346E19",
+              12345678901234567890.0);
+        linha("small negative number", "tipos.xlsx", "D5", Tipo::Numero, "-1E-5", -0.00001);
         linha("row without number", "tipos.xlsx", "A6", Tipo::Texto, "SEM REFERENCIA", 0);
         linha("1904 zero", "data1904.xlsx", "A1", Tipo::Data, "01/01/1904", 1462);
         linha("1904 date", "data1904.xlsx", "B1", Tipo::Data, "11/03/2024", 45362);

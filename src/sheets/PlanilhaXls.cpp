@@ -62,6 +62,9 @@ Resultado lerXls(const QString &caminho, Planilha &p)
         return Resultado::de(Falha::OutroTipo);
     if (aberto != FREEXL_OK)
         return Resultado::danificado(falhaFreeXl(aberto));
+    // A file it finds tampered with gives success and no handle.
+    if (!alca.h)
+        return Resultado::danificado(falhaFreeXl(FREEXL_CRAFTED_FILE));
     unsigned int planilhas = 0;
     if (freexl_get_info(alca.h, FREEXL_BIFF_SHEET_COUNT, &planilhas) != FREEXL_OK || planilhas == 0)
         return Resultado::de(Falha::Vazia);

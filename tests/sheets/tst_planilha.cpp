@@ -123,6 +123,9 @@ private slots:
         linha("binary noise hidden", "tipos.xlsx", "C4", Tipo::Numero, "0,3", 0.30000000000000004);
         linha("ISO date cell", "tipos.xlsx", "D4", Tipo::Data, "12/03/2024 10:30:00", 45363 + 10.5 / 24);
         linha("cell without reference", "tipos.xlsx", "B5", Tipo::Numero, "2", 2);
+        linha("large number in 15 digits", "tipos.xlsx", "C5", Tipo::Numero, "1,23456789012346E19",
+              12345678901234567890.0);
+        linha("small negative number", "tipos.xlsx", "D5", Tipo::Numero, "-1E-5", -0.00001);
         linha("row without number", "tipos.xlsx", "A6", Tipo::Texto, "SEM REFERENCIA", 0);
         linha("1904 zero", "data1904.xlsx", "A1", Tipo::Data, "01/01/1904", 1462);
         linha("1904 date", "data1904.xlsx", "B1", Tipo::Data, "11/03/2024", 45362);
@@ -230,6 +233,8 @@ private slots:
         QTest::newRow("missing part")
             << "sem_planilha.xlsx"
             << danificado.arg("%1", "falta a parte xl/worksheets/sheet1.xml ou ela está corrompida");
+        QTest::newRow("scribbled binary workbook")
+            << "rabiscada.xls" << danificado.arg("%1", "a pasta de trabalho binária não pôde ser lida, código -26");
         QTest::newRow("bad XML") << "xml_invalido.xlsx"
                                  << danificado.arg("%1", "conteúdo inválido em xl/worksheets/sheet1.xml, linha 1");
     }

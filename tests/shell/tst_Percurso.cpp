@@ -3,6 +3,7 @@
 // its window (shown modally, as the program shows it, then closed) or its document preview,
 // without an error box, and every screen of the navigation table is reached this way. The entries
 // that do something other than open a screen, and those that do nothing, are listed below.
+#include "EntradasSemTela.h"
 #include "ShellFixture.h"
 #include "reports/ReportSeams.h"
 #include "shell/TelaSetor.h"
@@ -17,29 +18,6 @@
 
 namespace {
 
-// Entries that open no screen: "window objectName/entry objectName" and what they do instead.
-const QHash<QString, QString> kSemTela = {
-    // The main window.
-    {"FormPrincipal/Atendimentos1", "nada"},
-    {"FormPrincipal/Encaminhamento1", "nada"},
-    {"FormPrincipal/Suporte1", "nada"},
-    {"FormPrincipal/Versao1", "nada"},
-    {"FormPrincipal/Rede1", "nada"},
-    {"FormPrincipal/Anydesk1", "programa de acesso remoto"},
-    {"FormPrincipal/btn4", "calculadora"},
-    {"FormPrincipal/Logoff1", "encerra a sessão"},
-    {"FormPrincipal/btn5", "encerra a sessão"},
-    {"FormPrincipal/SairdoSistema1", "encerra o programa"},
-    {"FormPrincipal/btnsair", "encerra o programa"},
-    // The sector screens.
-    {"FormTelaEscolas/ESCOLASMUNICIPAIS1", "nada"},
-    {"FormTelaEscolas/Enturmacao1", "aviso \"Em construcão!!!\""},
-    {"FormTelaVidaEscolar/Atendimento1", "nada"},
-    {"FormTelaVidaEscolar/imgatendimento", "nada"},
-    {"FormTelaVidaEscolar/Pesquisas1", "nada"},
-    {"FormTelaVidaEscolar/FolhaparaAssinar1", "nada"},
-    {"FormTelaVidaEscolar/PesquisarEscolas1", "nada"},
-};
 
 // The entries that leave a sector screen.
 bool saiDaTela(const QString &entrada)
@@ -53,10 +31,12 @@ QList<QObject *> entradasDe(QWidget *tela)
 {
     QList<QObject *> out;
     for (QAction *a : tela->findChildren<QAction *>())
-        if (!a->objectName().isEmpty() && !a->menu() && !a->isSeparator() && !a->text().isEmpty())
+        if (!a->objectName().isEmpty() && !a->objectName().startsWith(QLatin1String("qt_")) && !a->menu() &&
+            !a->isSeparator() && !a->text().isEmpty())
             out << a;
     for (QToolButton *b : tela->findChildren<QToolButton *>())
-        if (!b->objectName().isEmpty() && !b->defaultAction() && !qobject_cast<QMenu *>(b->parent()))
+        if (!b->objectName().isEmpty() && !b->objectName().startsWith(QLatin1String("qt_")) && !b->defaultAction() &&
+            !b->menu())
             out << b;
     return out;
 }
@@ -86,7 +66,8 @@ bool fechar(QWidget *w)
         if (b->text().remove(QLatin1Char('&')).compare(QLatin1String("Sair"), Qt::CaseInsensitive) == 0) {
             b->click();
             QApplication::processEvents();
-            return !w->isVisible();
+            if (!w->isVisible())
+                return true;
         }
     return false;
 }
@@ -126,42 +107,46 @@ void TstPercurso::percorrer(QWidget *tela)
     percorridas << nomeTela;
     for (QObject *entrada : entradasDe(tela)) {
         const QString chave = nomeTela + QLatin1Char('/') + entrada->objectName();
-        if (saiDaTela(entrada->objectName()) || kSemTela.value(chave).startsWith(QLatin1String("encerra")))
+        if (saiDaTela(entrada->objectName()) || kSemTela.value(chave) == QLatin1String("encerra"))
             continue; // leaving is how the walk closes the screen; ending the session ends the walk
+        if (auto *a = qobject_cast<QAction *>(entrada); a && (!a->isEnabled() || !a->isVisible()))
+            continue; // not offered at this level
         fx->mensagens.shown.clear();
-        const int abertosAntes = fx->shell.opened.size() + fx->shell.started.size();
+        const qsizetype enderecosAntes = fx->shell.opened.size(), programasAntes = fx->shell.started.size();
         QStringList pedidos;
         app::Navigation::ScopedObservador observador([&](const QString &classe) { pedidos << classe; });
         reports::RecordingPreview previa;
         reports::ScopedPreview previaGuard(&previa);
-        QPointer<QWidget> mostrada;
+        bool mostrada = false; // the screen is destroyed once closed
         bool fechou = true;
         // The screen the entry opens is modal: what follows runs inside its own event loop.
         QTimer::singleShot(0, this, [&] {
             QWidget *w = QApplication::activeModalWidget();
             if (!w || w == tela)
                 return;
-            mostrada = w;
+            mostrada = true;
             if (qobject_cast<TelaSetor *>(w))
                 percorrer(w);
             fechou = fechar(w);
             if (!fechou)
                 w->hide();
         });
-        if (auto *a = qobject_cast<QAction *>(entrada); a && !a->isEnabled()) {
-            problemas << chave + QStringLiteral(": desabilitada no nível 10");
-            continue;
-        }
         acionar(entrada);
         QApplication::processEvents();
 
         const QString esperado = kSemTela.value(chave);
-        const bool outraAcao = fx->shell.opened.size() + fx->shell.started.size() > abertosAntes;
         if (!esperado.isEmpty()) {
+            QString feito = QStringLiteral("nada");
+            if (fx->shell.opened.size() > enderecosAntes)
+                feito = QStringLiteral("endereço");
+            else if (fx->shell.started.size() > programasAntes)
+                feito = QStringLiteral("programa");
+            else if (!fx->mensagens.shown.isEmpty())
+                feito = QStringLiteral("aviso: ") + fx->mensagens.texts().join(" | ");
             if (!pedidos.isEmpty() || mostrada || !previa.shown.isEmpty())
-                problemas << chave + QStringLiteral(": listada sem tela, mas abriu ") + pedidos.join(',');
-            if (esperado == QLatin1String("nada") && (outraAcao || !fx->mensagens.shown.isEmpty()))
-                problemas << chave + QStringLiteral(": listada sem ação, mas fez algo");
+                feito = QStringLiteral("abriu ") + pedidos.join(',');
+            if (feito != esperado)
+                problemas << chave + QStringLiteral(": listada como \"%1\", fez \"%2\"").arg(esperado, feito);
             continue;
         }
         if (pedidos.size() != 1) {
@@ -193,7 +178,9 @@ void TstPercurso::everyEntryOpensAndCloses()
 
     percorrer(&principal);
 
-    QVERIFY2(problemas.isEmpty(), qPrintable(problemas.join('\n')));
+    for (const QString &p : std::as_const(problemas))
+        qWarning("%s", qPrintable(p));
+    QVERIFY2(problemas.isEmpty(), "entries above");
     // Every sector screen was walked, and every row of the table was reached through them.
     for (const char *setor : {"FormTelaEscolas", "FormTelaEscolasRH", "FormTelaVidaEscolar", "FormTelaRH",
                               "FormTelaPedagogico"})

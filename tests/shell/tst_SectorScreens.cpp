@@ -1,6 +1,7 @@
 // The sector screens and what opens what: titles, the screens that ignore their close command,
 // F11, every menu item and picture routed through the navigation table, the opening modes, and
 // the early-childhood screen.
+#include "EntradasSemTela.h"
 #include "ShellFixture.h"
 #include "shell/TFormTela.h"
 #include "shell/TelaSetor.h"
@@ -161,8 +162,6 @@ void TstSectorScreens::wiring_data()
     row(p, "Login1", "TFrm_login");
     row(p, "btnacesso", "TFrm_login");
     row(p, "AlterarSenhaUsuario1", "TFormAlterarUsuario");
-    for (const char *nada : {"Atendimentos1", "Encaminhamento1", "Suporte1", "Versao1", "Rede1"})
-        row(p, nada, "");
 
     const char *e = "TFormTelaEscolas";
     row(e, "Alunos1", "TFormCadastroAluno");
@@ -178,7 +177,6 @@ void TstSectorScreens::wiring_data()
     row(e, "CMEICRECHE1", "TFormTela");
     row(e, "ProcurarVagas1", "TFormPesquisaEncaminhamentoAvancada");
     row(e, "DocumentosparaMatricular1", "TRelDocMatricula");
-    row(e, "ESCOLASMUNICIPAIS1", "");
 
     const char *v = "TFormTelaVidaEscolar";
     row(v, "Encaminhamento1", "TFormCadastroEncaminhamento");
@@ -187,9 +185,6 @@ void TstSectorScreens::wiring_data()
     row(v, "imgvagas", "TFormCadastroVagas");
     row(v, "Alunos1", "TFormCadastroAluno");
     row(v, "DocumentosparaMatricular1", "TRelDocMatricula");
-    for (const char *nada :
-         {"Atendimento1", "imgatendimento", "Pesquisas1", "FolhaparaAssinar1", "PesquisarEscolas1"})
-        row(v, nada, "");
 
     const char *r = "TFormTelaRH";
     row(r, "Patrimonio1", "TFormCadastroPatrimonio");
@@ -211,6 +206,14 @@ void TstSectorScreens::wiring_data()
     row(g, "Alunos1", "TFormPesquisaCadastroEscolar");
     row(g, "FiladeEspera1", "TFormPesquisaEncaminhamentoAvancada");
     row(g, "Vagas1", "TFormCadastroVagasPesquisa");
+
+    // The entries that do nothing at all, from the one list of entries without a screen.
+    for (auto it = kSemTela.cbegin(); it != kSemTela.cend(); ++it)
+        if (it.value() == QLatin1String("nada")) {
+            const QString tela = QLatin1Char('T') + it.key().section(QLatin1Char('/'), 0, 0);
+            const QString controle = it.key().section(QLatin1Char('/'), 1);
+            QTest::addRow("%s %s", qPrintable(tela), qPrintable(controle)) << tela << controle << QString();
+        }
 }
 
 void TstSectorScreens::wiring()

@@ -116,6 +116,8 @@ private slots:
     void previewAndStore_data();
     void previewAndStore();
     void storedValuesAreTyped();
+    void everyFileKindStoresTheSameLines_data();
+    void everyFileKindStoresTheSameLines();
     void cellsThatCannotBeTakenStoreNothing_data();
     void cellsThatCannotBeTakenStoreNothing();
     void manyFailuresListTheFirstTwenty();
@@ -178,6 +180,38 @@ void TestImportar::storedValuesAreTyped()
     QCOMPARE(f.servidor("select VALOR || '|' || coalesce(DATA_ADM, 'NULL') || '|' || coalesce(MATRICULA, "
                         "'NULL') from FOLHA where ID = 8"),
              QStringLiteral("1234.57|NULL|NULL"));
+}
+
+void TestImportar::everyFileKindStoresTheSameLines_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    for (const char *tipo : {"xlsx", "xls", "ods", "csv"})
+        QTest::newRow(tipo) << QStringLiteral(MIRABELTA_SOURCE_DIR "/tests/sheets/fixtures/folha.%1").arg(tipo);
+}
+
+void TestImportar::everyFileKindStoresTheSameLines()
+{
+    QFETCH(QString, arquivo);
+    Fixture f;
+    naImportacao(f, [&](TFormImportar *tela) {
+        importaECarrega(tela, f, arquivo);
+        QCOMPARE(celulasDaPrevia(tela, 1), (QStringList{"1", "10234", "2024", "3", "JOSÉ DA SILVA", "01/02/2010",
+                                                        "PROFESSOR", "EFETIVO", "EDUCAÇÃO",
+                                                        "ESCOLA MUNICIPAL SÃO JOÃO", "1234,56"}));
+    });
+    QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("Registro salvo com sucesso!")});
+    fb::Transaction tra(f.db.attachment(), fb::TransactionOptions::readCommittedReadOnly());
+    fb::Statement st(tra, QStringLiteral("select ID, SERVIDOR, DATA_ADM, coalesce(DPTO, '-'), VALOR from FOLHA "
+                                         "order by ID"));
+    QStringList linhas;
+    for (auto rs = st.openCursor(); rs->next();) {
+        QStringList l;
+        for (int c = 0; c < 5; ++c)
+            l << rs->value(c).toString();
+        linhas << l.join(QLatin1Char('|'));
+    }
+    QCOMPARE(linhas, (QStringList{"1|JOSÉ DA SILVA|01/02/2010|EDUCAÇÃO|1234.56",
+                                  "2|MARIA CONCEIÇÃO|17/08/2015|-|2500.00", "3|ANTÔNIO ÁVILA|31/12/1998|EDUCAÇÃO|0.10"}));
 }
 
 void TestImportar::cellsThatCannotBeTakenStoreNothing_data()

@@ -9,8 +9,8 @@ namespace reports {
 
 namespace {
 
-// The value the workbook stores; texts as printed.
-QVariant typedValue(const fb::Value &v, const QString &printed)
+// The value the workbook stores; texts, and values of no kind a workbook holds, as printed.
+QVariant typedValue(const data::FieldDef &def, const fb::Value &v)
 {
     if (v.isNull())
         return {};
@@ -30,7 +30,7 @@ QVariant typedValue(const fb::Value &v, const QString &printed)
         return v.get<fb::Time>().toQTime();
     if (v.holds<fb::Decimal>())
         return v.get<fb::Decimal>().toDouble();
-    return printed;
+    return ReportLayout::printedText(def, v);
 }
 
 } // namespace
@@ -52,14 +52,18 @@ int ListingRows::linhas() const
     return dataset_.isActive() ? dataset_.recordCount() : 0;
 }
 
-void ListingRows::ler(int linha, QList<sheets::ValorExportado> &valores) const
+void ListingRows::ler(int linha, QList<sheets::ValorExportado> &valores, sheets::Conteudo conteudo) const
 {
     const std::vector<data::FieldDef> &defs = dataset_.fields();
     for (size_t c = 0; c < fields_.size(); ++c) {
+        const data::FieldDef &def = defs[size_t(fields_[c])];
         const fb::Value v = dataset_.visibleValue(linha, fields_[c]);
         sheets::ValorExportado &out = valores[qsizetype(c)];
-        out.texto = ReportLayout::printedText(defs[size_t(fields_[c])], v);
-        out.valor = typedValue(v, out.texto);
+        if (conteudo == sheets::Conteudo::Textos) {
+            out.texto = ReportLayout::printedText(def, v);
+            continue;
+        }
+        out.valor = typedValue(def, v);
     }
 }
 

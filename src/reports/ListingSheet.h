@@ -18,7 +18,7 @@ public:
 
     QList<sheets::ColunaExportada> colunas() const override { return columns_; }
     int linhas() const override; // the visible rows; none when the dataset is closed
-    void ler(int linha, QList<sheets::ValorExportado> &valores) const override;
+    void ler(int linha, QList<sheets::ValorExportado> &valores, sheets::Conteudo conteudo) const override;
 
     // The kind of spreadsheet column a dataset field makes.
     static sheets::ColunaExportada::Tipo kindOf(const data::FieldDef &field);

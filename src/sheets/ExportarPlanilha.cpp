@@ -83,7 +83,7 @@ ResultadoExportacao gravarCsv(const QString &caminho, const FonteLinhas &fonte)
     saida += "\r\n";
     QList<ValorExportado> valores(colunas.size());
     for (int linha = 0; linha < total; ++linha) {
-        fonte.ler(linha, valores);
+        fonte.ler(linha, valores, Conteudo::Textos);
         for (qsizetype c = 0; c < valores.size(); ++c) {
             if (c)
                 saida += ';';
@@ -131,10 +131,33 @@ QByteArray nomeDeFolha(const QString &nome)
     return (limpo.isEmpty() ? QStringLiteral("Planilha1") : limpo).toUtf8();
 }
 
+// The text of a value whose source gave only its typed form, as the listing would print it.
+QString textoDe(const ValorExportado &v)
+{
+    if (!v.texto.isEmpty() || v.valor.isNull())
+        return v.texto;
+    switch (v.valor.typeId()) {
+    case QMetaType::QDate:
+        return v.valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime:
+        return v.valor.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    default:
+        return v.valor.toString();
+    }
+}
+
+int digitos(double x)
+{
+    x = std::abs(x);
+    return x < 10 ? 1 : int(std::floor(std::log10(x))) + 1;
+}
+
 // Characters a value takes on screen as the workbook shows it.
 int largura(const ColunaExportada::Tipo tipo, const ValorExportado &v)
 {
     using Tipo = ColunaExportada::Tipo;
+    const int t = v.valor.typeId();
+    const bool numero = t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::Double;
     switch (tipo) {
     case Tipo::Data:
         return 10;
@@ -144,11 +167,14 @@ int largura(const ColunaExportada::Tipo tipo, const ValorExportado &v)
         return 8;
     case Tipo::Logico:
         return 10;
+    case Tipo::Inteiro:
+        if (numero)
+            return digitos(v.valor.toDouble()) + (v.valor.toDouble() < 0 ? 1 : 0);
+        break;
     case Tipo::Decimal:
-        if (v.valor.typeId() == QMetaType::Double) {
+        if (numero) {
             // Digits, two places, the comma and a dot every three digits.
-            const double x = std::abs(v.valor.toDouble());
-            const int inteiros = x < 10 ? 1 : int(std::floor(std::log10(x))) + 1;
+            const int inteiros = digitos(v.valor.toDouble());
             return inteiros + (inteiros - 1) / 3 + 3 + (v.valor.toDouble() < 0 ? 1 : 0);
         }
         break;
@@ -156,10 +182,11 @@ int largura(const ColunaExportada::Tipo tipo, const ValorExportado &v)
         break;
     }
     // A text with line breaks is as wide as its longest line.
-    if (!v.texto.contains(QLatin1Char('\n')))
-        return int(v.texto.size());
+    const QString texto = textoDe(v);
+    if (!texto.contains(QLatin1Char('\n')))
+        return int(texto.size());
     int maior = 0;
-    for (const QStringView parte : QStringView(v.texto).split(QLatin1Char('\n')))
+    for (const QStringView parte : QStringView(texto).split(QLatin1Char('\n')))
         maior = qMax(maior, int(parte.size()));
     return maior;
 }
@@ -265,7 +292,7 @@ lxw_error escreverValor(lxw_worksheet *ws, lxw_row_t linha, lxw_col_t coluna, Co
             return worksheet_write_boolean(ws, linha, coluna, x.toBool() ? 1 : 0, nullptr);
         break;
     }
-    return escreverTexto(ws, linha, coluna, v.texto);
+    return escreverTexto(ws, linha, coluna, textoDe(v));
 }
 
 // Copies the finished workbook into the file being replaced.
@@ -349,7 +376,7 @@ ResultadoExportacao gravarXlsx(const QString &caminho, const FonteLinhas &fonte,
         }
         QList<ValorExportado> valores(n);
         for (int linha = 0; linha < total && erro == LXW_NO_ERROR; ++linha) {
-            fonte.ler(linha, valores);
+            fonte.ler(linha, valores, Conteudo::Valores);
             for (int c = 0; c < n && erro == LXW_NO_ERROR; ++c) {
                 const ValorExportado &v = valores[c];
                 erro = escreverValor(ws, lxw_row_t(linha + 1), lxw_col_t(c), colunas[c].tipo, v, f);
@@ -388,7 +415,7 @@ ResultadoExportacao gravarXlsx(const QString &caminho, const FonteLinhas &fonte,
 
 } // namespace
 
-void LinhasEmMemoria::ler(int linha, QList<ValorExportado> &valores) const
+void LinhasEmMemoria::ler(int linha, QList<ValorExportado> &valores, Conteudo) const
 {
     valores = linhas_.value(linha);
     valores.resize(colunas_.size());

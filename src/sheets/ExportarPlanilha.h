@@ -42,6 +42,10 @@ struct ValorExportado {
     QString texto;
 };
 
+// What a writer needs of each value: the text file only the printed texts, the workbook only the
+// typed values (a text column's value being its printed text).
+enum class Conteudo { Textos, Valores };
+
 // Rows read in order, each once.
 class FonteLinhas {
 public:
@@ -49,8 +53,8 @@ public:
     virtual QList<ColunaExportada> colunas() const = 0;
     virtual int linhas() const = 0;
     // One value per column of row `linha` (0-based) into `valores`, which holds as many entries as
-    // there are columns.
-    virtual void ler(int linha, QList<ValorExportado> &valores) const = 0;
+    // there are columns; a source may leave out the half `conteudo` does not ask for.
+    virtual void ler(int linha, QList<ValorExportado> &valores, Conteudo conteudo) const = 0;
 };
 
 // A source over values already in memory (small tables and tests).
@@ -62,7 +66,7 @@ public:
     }
     QList<ColunaExportada> colunas() const override { return colunas_; }
     int linhas() const override { return int(linhas_.size()); }
-    void ler(int linha, QList<ValorExportado> &valores) const override;
+    void ler(int linha, QList<ValorExportado> &valores, Conteudo conteudo) const override;
 
 private:
     QList<ColunaExportada> colunas_;

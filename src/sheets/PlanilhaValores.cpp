@@ -1,0 +1,223 @@
+#include "PlanilhaInterno.h"
+
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+
+namespace sheets::interno {
+
+namespace {
+const QDate &diaZero()
+{
+    static const QDate d(1899, 12, 30);
+    return d;
+}
+} // namespace
+
+void Coletor::por(int linha, int coluna, Celula &&c)
+{
+    if (c.tipo == Celula::Tipo::Vazia || linha < 0 || coluna < 0 || linha >= maxLinhas
+        || coluna >= maxColunas || cheio())
+        return;
+    linhas_ = std::max(linhas_, linha + 1);
+    colunas_ = std::max(colunas_, coluna + 1);
+    entradas_.push_back({linha, coluna, std::move(c)});
+}
+
+Resultado Coletor::montar(Planilha &p)
+{
+    if (entradas_.isEmpty())
+        return Resultado::de(Falha::Vazia);
+    // A stray cell far away (XFD1048576) would ask for billions of cells.
+    if (qint64(linhas_) * colunas_ > 50'000'000)
+        return Resultado::de(Falha::GrandeDemais);
+    p.linhas = linhas_;
+    p.colunas = colunas_;
+    p.celulas.clear();
+    p.celulas.resize(qsizetype(linhas_) * colunas_);
+    for (Entrada &e : entradas_)
+        p.celulas[qsizetype(e.linha) * colunas_ + e.coluna] = std::move(e.celula);
+    entradas_.clear();
+    return Resultado::bom();
+}
+
+QString textoNumero(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NAN");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (v == 0)
+        return QStringLiteral("0"); // no "-0"
+    QString s = QString::number(v, 'g', 15);
+    const qsizetype e = s.indexOf(u'e');
+    if (e >= 0) {
+        // 1e+16 -> 1E16, 1e-05 -> 1E-5
+        QString expoente = s.mid(e + 1);
+        const bool negativo = expoente.startsWith(u'-');
+        expoente.remove(0, 1);
+        while (expoente.size() > 1 && expoente.startsWith(u'0'))
+            expoente.remove(0, 1);
+        s = s.left(e) + u'E' + (negativo ? QStringLiteral("-") : QString()) + expoente;
+    }
+    s.replace(u'.', u',');
+    return s;
+}
+
+QString textoData(double serial)
+{
+    double dias = std::floor(serial);
+    qint64 segundos = qRound64((serial - dias) * 86400.0);
+    if (segundos >= 86400) {
+        dias += 1;
+        segundos -= 86400;
+    }
+    const QTime hora = QTime(0, 0).addSecs(int(segundos));
+    if (dias == 0 && segundos != 0)
+        return hora.toString(u"hh:mm:ss");
+    const QDate d = diaZero().addDays(qint64(dias));
+    if (segundos == 0)
+        return d.toString(u"dd/MM/yyyy");
+    return d.toString(u"dd/MM/yyyy") + u' ' + hora.toString(u"hh:mm:ss");
+}
+
+double serialDe(const QDate &d, const QTime &t)
+{
+    return double(diaZero().daysTo(d)) + t.msecsSinceStartOfDay() / 86'400'000.0;
+}
+
+namespace {
+// Digits at s[i..i+n), advancing i; -1 when they are not all digits.
+int digitos(QStringView s, qsizetype &i, int n)
+{
+    if (i + n > s.size())
+        return -1;
+    int v = 0;
+    for (int k = 0; k < n; ++k) {
+        const QChar c = s[i + k];
+        if (!c.isDigit())
+            return -1;
+        v = v * 10 + c.digitValue();
+    }
+    i += n;
+    return v;
+}
+
+bool lerHora(QStringView s, QTime &t)
+{
+    qsizetype i = 0;
+    const int h = digitos(s, i, 2);
+    if (h < 0 || i >= s.size() || s[i++] != u':')
+        return false;
+    const int m = digitos(s, i, 2);
+    if (m < 0)
+        return false;
+    int seg = 0;
+    int ms = 0;
+    if (i < s.size() && s[i] == u':') {
+        ++i;
+        seg = digitos(s, i, 2);
+        if (seg < 0)
+            return false;
+        if (i < s.size() && (s[i] == u'.' || s[i] == u',')) {
+            ++i;
+            double fracao = 0;
+            double peso = 0.1;
+            while (i < s.size() && s[i].isDigit()) {
+                fracao += peso * s[i].digitValue();
+                peso /= 10;
+                ++i;
+            }
+            ms = int(std::lround(fracao * 1000));
+        }
+    }
+    // A zone suffix (Z, +03:00) is ignored: the sheet shows the wall-clock time written.
+    t = QTime(h, m, seg);
+    if (!t.isValid())
+        return false;
+    t = t.addMSecs(ms);
+    return true;
+}
+} // namespace
+
+bool serialDeIso(QStringView iso, double &serial)
+{
+    iso = iso.trimmed();
+    if (iso.size() >= 5 && iso[2] == u':') { // a time of day alone
+        QTime t;
+        if (!lerHora(iso, t))
+            return false;
+        serial = t.msecsSinceStartOfDay() / 86'400'000.0;
+        return true;
+    }
+    qsizetype i = 0;
+    const int a = digitos(iso, i, 4);
+    if (a < 0 || i >= iso.size() || iso[i++] != u'-')
+        return false;
+    const int m = digitos(iso, i, 2);
+    if (m < 0 || i >= iso.size() || iso[i++] != u'-')
+        return false;
+    const int d = digitos(iso, i, 2);
+    const QDate data(a, m, d);
+    if (d < 0 || !data.isValid())
+        return false;
+    QTime t(0, 0);
+    if (i < iso.size()) {
+        if (iso[i] != u'T' && iso[i] != u' ')
+            return false;
+        if (!lerHora(iso.mid(i + 1), t))
+            return false;
+    }
+    serial = serialDe(data, t);
+    return true;
+}
+
+Celula numero(double v)
+{
+    Celula c;
+    c.tipo = Celula::Tipo::Numero;
+    c.numero = v;
+    c.texto = textoNumero(v);
+    return c;
+}
+
+Celula data(double serial)
+{
+    // The calendar shown runs from year 1 to 9999; anything else is just a number.
+    if (!std::isfinite(serial) || serial < -693593 || serial >= 2958466)
+        return numero(serial);
+    Celula c;
+    c.tipo = Celula::Tipo::Data;
+    c.numero = serial;
+    c.texto = textoData(serial);
+    return c;
+}
+
+Celula logico(bool v)
+{
+    Celula c;
+    c.tipo = Celula::Tipo::Logico;
+    c.numero = v ? 1 : 0;
+    c.texto = v ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+    return c;
+}
+
+Celula texto(QString t)
+{
+    Celula c;
+    if (t.isEmpty())
+        return c;
+    c.tipo = Celula::Tipo::Texto;
+    c.texto = std::move(t);
+    return c;
+}
+
+Celula erro(QString t)
+{
+    Celula c;
+    c.tipo = Celula::Tipo::Erro;
+    c.texto = t.isEmpty() ? QStringLiteral("#N/A") : std::move(t);
+    return c;
+}
+
+} // namespace sheets::interno

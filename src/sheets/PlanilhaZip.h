@@ -1,0 +1,30 @@
+#pragma once
+// The parts of a zipped workbook (.xlsx, .ods), read whole into memory one at a time.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <memory>
+
+class QuaZip;
+
+namespace sheets::interno {
+
+class Zip {
+public:
+    explicit Zip(const QString &caminho);
+    ~Zip();
+    Zip(const Zip &) = delete;
+    Zip &operator=(const Zip &) = delete;
+
+    bool aberto() const { return aberto_; }
+    bool tem(const QString &nome) const; // the name as written, or in other letter case
+    // False when the part is missing or its compressed data are damaged.
+    bool ler(const QString &nome, QByteArray &dados);
+
+private:
+    std::unique_ptr<QuaZip> zip_;
+    QHash<QString, QString> nomes_; // lower case -> as stored
+    bool aberto_ = false;
+};
+
+} // namespace sheets::interno

@@ -9,7 +9,7 @@
 //   - the listing's lines written to a .csv file (the reference, measured in the same run);
 //   - the same lines written to an .xlsx workbook, as a ratio to the .csv;
 //   - the peak memory (VmHWM) of the process over the workbook runs, above the resident memory
-//     before them.
+//     before them, and the whole process's peak with the cached rows.
 // The listing is not laid out: only its definition is taken, as the preview's pages carry it.
 // --keep leaves the two files written in --dir for looking at. Prints a Markdown table. A benchmark, not a test: nothing here fails on a slow machine.
 #include "Measures.h"
@@ -122,6 +122,9 @@ int run(const Options &opt, const QString &path)
     table.push_back({QStringLiteral("peak memory over the .xlsx runs, above the RSS before"),
                      peakOk ? fmtMiB(peak) : QStringLiteral("n/a"), QStringLiteral("—"), QStringLiteral("—"),
                      QStringLiteral("≤ 300 MB"), peakOk ? yesNo(peak <= 300.0 * 1000 * 1000) : QStringLiteral("n/a")});
+    table.push_back({QStringLiteral("process peak (VmHWM) over the .xlsx runs, the %1 cached rows included").arg(opt.rows),
+                     fmtMiB(double(hwm)), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("≤ 300 MB"),
+                     yesNo(double(hwm) <= 300.0 * 1000 * 1000)});
     say(QString());
     printTable(table);
     return 0;

@@ -23,7 +23,7 @@ PACKAGES=(
   xvfb
   xauth
   poppler-utils
-  libquazip1-qt6-dev
+  libminizip-dev
   libfreexl-dev
   libxlsxwriter-dev
   libgl-dev

@@ -63,6 +63,7 @@ ReportDefinition listingDefinition(const app::InstallationData &installation, co
                              FontStyle::Regular, c.alignment | Qt::AlignVCenter);
         cell.minPointSize = kListingMinPointSize;
         detail.elements.append(cell);
+        def.sheetColumns.append({c.caption, c.field});
         x += c.width;
     }
 

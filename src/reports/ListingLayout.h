@@ -2,7 +2,8 @@
 // The listing layout every listing shares: landscape A4, the banner and the red title in the page
 // header (with any extra header lines under the title), the column captions once under the first
 // header, one line per visible row, then "Registro:" with the number of lines, and, unless a
-// listing goes without it, today's date at the right of the header on every page.
+// listing goes without it, today's date at the right of the header on every page. Its lines are
+// also a table (captions and fields) that the preview saves as a spreadsheet.
 #include "data/TableDataset.h"
 #include "reports/Document.h"
 #include "reports/Letterhead.h"

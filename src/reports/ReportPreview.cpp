@@ -1,5 +1,6 @@
 #include "reports/ReportPreview.h"
 
+#include "reports/ListingSheet.h"
 #include "reports/ReportSeams.h"
 #include "reports/engine/ReportPainter.h"
 #include "seams/Messages.h"
@@ -7,6 +8,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -42,6 +44,11 @@ ReportPreview::ReportPreview(const PageModel &pages, const QString &title, QWidg
                          QStringLiteral("Imprimir"));
     auto *save = button(this, bar, QStringLiteral("bntSalvar"), QStringLiteral("Salvar"),
                         QStringLiteral("Salvar em PDF"));
+    if (hasSheet(pages_)) {
+        auto *sheet = button(this, bar, QStringLiteral("bntExportarPlanilha"), QStringLiteral("Exportar planilha"),
+                             QStringLiteral("Salvar as linhas da listagem numa planilha (.xlsx ou .csv)"));
+        connect(sheet, &QToolButton::clicked, this, [this] { exportSheet(); });
+    }
     bar->addSpacing(12);
     auto *fitPage = button(this, bar, QStringLiteral("bntPaginaInteira"), QStringLiteral("Página inteira"),
                            QStringLiteral("Ajustar a página à janela"));
@@ -169,6 +176,28 @@ bool ReportPreview::saveDocument()
     QString error;
     if (!ReportPainter::writePdf(pages_, path, title_, &error)) {
         seams::showError(QStringLiteral("Não foi possível salvar o arquivo %1: %2").arg(path, error), this);
+        return false;
+    }
+    return true;
+}
+
+bool ReportPreview::exportSheet()
+{
+    if (!hasSheet(pages_))
+        return false;
+    const QString suggested =
+        (title_.isEmpty() ? QStringLiteral("planilha") : title_) + QStringLiteral(".xlsx");
+    const QString chosen = seams::shell().saveFileName(
+        this, QStringLiteral("Exportar planilha"), suggested,
+        QStringLiteral("Pasta de trabalho do Excel (*.xlsx);;CSV separado por ponto e vírgula (*.csv)"));
+    if (chosen.isEmpty())
+        return false;
+    const QString path = sheets::nomeDaPlanilha(chosen);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const sheets::ResultadoExportacao result = exportListing(pages_, path, title_);
+    QGuiApplication::restoreOverrideCursor();
+    if (!result.ok) {
+        seams::showError(QStringLiteral("Não foi possível salvar a planilha %1: %2").arg(path, result.erro), this);
         return false;
     }
     return true;

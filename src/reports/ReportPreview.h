@@ -1,6 +1,7 @@
 #pragma once
 // The print preview: shows a laid-out document page by page, zoomed to fit the page at first,
 // and prints it or saves it as PDF. Nothing reaches a printer without passing through here.
+// A listing's preview also saves the listing's lines as a spreadsheet ("Exportar planilha").
 #include "reports/engine/PageModel.h"
 
 #include <QWidget>
@@ -28,6 +29,9 @@ public:
     void setZoom(Zoom zoom);
     // Asks for a file name (PDF by default) and writes the document; false when cancelled or failed.
     bool saveDocument();
+    // Listings: asks for a file name (.xlsx by default, .csv when chosen) and writes the listing's
+    // lines there; false when cancelled, failed (the reason shown) or the pages are no listing's.
+    bool exportSheet();
     // Passes the document to the printer dialog; false when cancelled or failed, and a failure is
     // shown like a failed save.
     bool printDocument();

@@ -66,9 +66,12 @@ QString RecordingShell::openFileName(QWidget *, const QString &caption, const QS
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
-QString RecordingShell::saveFileName(QWidget *, const QString &caption, const QString &, const QString &)
+QString RecordingShell::saveFileName(QWidget *, const QString &caption, const QString &suggested,
+                                     const QString &filter)
 {
     dialogs << caption;
+    saveSuggestions << suggested;
+    saveFilters << filter;
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
 }
 

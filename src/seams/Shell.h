@@ -42,6 +42,7 @@ public:
     QStringList started; // "path arg1 arg2"
     QStringList openAnswers, saveAnswers;
     QStringList dialogs; // captions of the dialogs shown
+    QStringList saveSuggestions, saveFilters; // what each save dialog offered
     bool openAddress(const QString &address) override;
     bool startProgram(const QString &path, const QStringList &arguments) override;
     QString openFileName(QWidget *parent, const QString &caption, const QString &filter) override;

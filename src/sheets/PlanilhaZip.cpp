@@ -1,26 +1,41 @@
 #include "PlanilhaZip.h"
 
-#include <quazip.h>
-#include <quazipfile.h>
+#include <QFile>
+#include <unzip.h>
 
 namespace sheets::interno {
 
-Zip::Zip(const QString &caminho) : zip_(std::make_unique<QuaZip>(caminho))
+// minizip is the zip library libxlsxwriter writes workbooks with; a second zip library exporting
+// the same function names cannot live in the same process, so reading goes through it too.
+
+Zip::Zip(const QString &caminho)
 {
-    if (!zip_->open(QuaZip::mdUnzip))
+    const QByteArray nome = QFile::encodeName(caminho);
+    unzFile zip = unzOpen64(nome.constData());
+    if (!zip)
         return;
-    const QStringList nomes = zip_->getFileNameList();
-    if (zip_->getZipError() != UNZ_OK)
-        return;
-    for (const QString &n : nomes)
+    zip_ = zip;
+    int r = unzGoToFirstFile(zip);
+    while (r == UNZ_OK) {
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return;
+        QByteArray bytes(qsizetype(info.size_filename) + 1, '\0');
+        if (unzGetCurrentFileInfo64(zip, &info, bytes.data(), uLong(bytes.size()), nullptr, 0, nullptr, 0) !=
+            UNZ_OK)
+            return;
+        bytes.truncate(qsizetype(info.size_filename));
+        const QString n = QString::fromUtf8(bytes);
         nomes_.insert(n.toLower(), n);
-    aberto_ = true;
+        r = unzGoToNextFile(zip);
+    }
+    aberto_ = r == UNZ_END_OF_LIST_OF_FILE;
 }
 
 Zip::~Zip()
 {
-    if (zip_->isOpen())
-        zip_->close();
+    if (zip_)
+        unzClose(static_cast<unzFile>(zip_));
 }
 
 bool Zip::tem(const QString &nome) const
@@ -32,16 +47,19 @@ bool Zip::ler(const QString &nome, QByteArray &dados)
 {
     dados.clear();
     const auto it = nomes_.constFind(nome.toLower());
-    if (!aberto_ || it == nomes_.cend() || !zip_->setCurrentFile(*it))
+    if (!aberto_ || it == nomes_.cend())
         return false;
-    QuaZipFile f(zip_.get());
-    if (!f.open(QIODevice::ReadOnly))
+    unzFile zip = static_cast<unzFile>(zip_);
+    const QByteArray guardado = it->toUtf8();
+    if (unzLocateFile(zip, guardado.constData(), 1) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
         return false;
-    dados = f.readAll();
-    const bool lidoInteiro = f.atEnd();
-    f.close();
-    // A damaged stream stops early or fails its checksum when closed.
-    if (!lidoInteiro || f.getZipError() != UNZ_OK) {
+    char bloco[64 * 1024];
+    int lidos = 0;
+    while ((lidos = unzReadCurrentFile(zip, bloco, sizeof bloco)) > 0)
+        dados.append(bloco, lidos);
+    // A damaged stream stops with an error, or fails its checksum when closed after the last byte.
+    const int fechado = unzCloseCurrentFile(zip);
+    if (lidos < 0 || fechado != UNZ_OK) {
         dados.clear();
         return false;
     }

@@ -3,9 +3,6 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-#include <memory>
-
-class QuaZip;
 
 namespace sheets::interno {
 
@@ -22,7 +19,7 @@ public:
     bool ler(const QString &nome, QByteArray &dados);
 
 private:
-    std::unique_ptr<QuaZip> zip_;
+    void *zip_ = nullptr; // the open archive, as minizip hands it out
     QHash<QString, QString> nomes_; // lower case -> as stored
     bool aberto_ = false;
 };

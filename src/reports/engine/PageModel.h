@@ -53,6 +53,10 @@ struct PageModel {
     double margin = 10;
     QList<Page> pages;
     int detailCount = 0; // detail bands printed in all
+    // Listings: the dataset the detail rows were printed from and the columns they make, as the
+    // definition gave them, so the preview can save those rows as a spreadsheet.
+    QPointer<data::TableDataset> sheetDataset;
+    QList<SheetColumn> sheetColumns;
 
     int pageCount() const { return int(pages.size()); }
 };

@@ -60,6 +60,13 @@ struct Element {
     bool afterPrevious = false;
 };
 
+// A column of the table a listing's detail rows make, for saving them as a spreadsheet: the
+// caption printed over it and the field of the report's dataset printed in it.
+struct SheetColumn {
+    QString caption;
+    QString field;
+};
+
 struct Band {
     BandKind kind = BandKind::Detail;
     double height = 0;
@@ -87,6 +94,9 @@ public:
     // At most one of each kind. A deque, so a band stays where addBand put it while more are added.
     std::deque<Band> bands;
     QList<Element> pageElements;
+    // Listings: their detail rows as a table, one column per printed column; empty for documents
+    // whose pages are no table.
+    QList<SheetColumn> sheetColumns;
 
     Band &addBand(BandKind kind, double height, int frame = FrameNone);
     const Band *band(BandKind kind) const;

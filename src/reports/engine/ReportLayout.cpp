@@ -71,6 +71,8 @@ public:
             placeFlowing(*summary, -1);
         finishPage();
         model_.detailCount = count_;
+        model_.sheetDataset = def_.dataset;
+        model_.sheetColumns = def_.sheetColumns;
         return std::move(model_);
     }
 
@@ -231,12 +233,7 @@ private:
         const int row = (detailRow >= 0 && ds == def_.dataset.data()) ? detailRow : ds->recNo();
         if (row < 0)
             return {};
-        const data::FieldDef &def = ds->fields()[size_t(index)];
-        const auto value = ds->visibleValue(row, index);
-        // A grid shows a memo's first line; paper has room for all of it.
-        if (def.type == data::FieldType::Memo && !value.isNull())
-            return value.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        return data::DatasetModel::displayText(def, value);
+        return ReportLayout::printedText(ds->fields()[size_t(index)], ds->visibleValue(row, index));
     }
 
     const ReportDefinition &def_;
@@ -251,6 +248,14 @@ private:
 PageModel ReportLayout::layout(const ReportDefinition &definition)
 {
     return Run(definition).run();
+}
+
+QString ReportLayout::printedText(const data::FieldDef &field, const fb::Value &value)
+{
+    // A grid shows a memo's first line; paper has room for all of it.
+    if (field.type == data::FieldType::Memo && !value.isNull())
+        return value.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return data::DatasetModel::displayText(field, value);
 }
 
 QFont ReportLayout::font(const PageSetup &page, double pointSize, FontStyle style)

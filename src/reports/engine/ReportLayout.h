@@ -6,12 +6,22 @@
 #include "reports/engine/PageModel.h"
 #include "reports/engine/ReportDefinition.h"
 
+namespace fb {
+class Value;
+}
+namespace data {
+struct FieldDef;
+}
+
 namespace reports {
 
 class ReportLayout {
 public:
     // Throws data::DataError when a data-bound element names a field its dataset lacks.
     static PageModel layout(const ReportDefinition &definition);
+
+    // How a field's value prints: the grid's text, but a memo whole (its line breaks as "\n").
+    static QString printedText(const data::FieldDef &field, const fb::Value &value);
 
     static QFont font(const PageSetup &page, double pointSize, FontStyle style);
     // Width of the text in millimetres, as printed.

@@ -20,6 +20,7 @@
 #include "sheets/Planilha.h"
 #include "staff/CargaFolha.h"
 #include "staff/ModeloPlanilha.h"
+#include "widgets/DBGrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -135,6 +136,10 @@ int run(const Options &opt, const QString &banco, const QString &planilha)
     TDM dm(fb::Attachment::connect({.host = "", .database = banco, .user = "SYSDBA", .password = {}}));
     data::TableDataset &folha = *dm.cds_folha;
     folha.open();
+    // The import window's data grid stays over the table, as on the screen.
+    widgets::DBGrid gradeFolha(&folha);
+    gradeFolha.resize(1200, 400);
+    gradeFolha.show();
     auto raw = fb::Attachment::connect({.host = "", .database = banco, .user = "SYSDBA", .password = {}});
 
     std::vector<double> leitura, carga, direto;
@@ -166,6 +171,7 @@ int run(const Options &opt, const QString &banco, const QString &planilha)
         const QString erro = staff::gravarFolha(folha, convertida);
         if (!erro.isEmpty())
             throw fb::Error(erro);
+        QApplication::processEvents(); // the data grid shows the stored lines
         carga.push_back(msSince(t0));
 
         esvazia(*raw);

@@ -658,6 +658,51 @@ void TableDataset::append()
     insert();
 }
 
+void TableDataset::appendRows(const QStringList &fields, const QVector<QList<fb::Value>> &rows)
+{
+    requireActive();
+    checkBrowseMode();
+    if (master_)
+        throw DataError(QStringLiteral("%1: linhas em lote só num conjunto sem mestre").arg(name_));
+    std::vector<int> at;
+    for (const QString &f : fields) {
+        at.push_back(storedIndex(f));
+        if (at.back() < 0)
+            field(f); // throws with the field's name
+    }
+    // Packed first: a row that cannot be taken leaves nothing appended.
+    std::vector<PackedRow> packed;
+    packed.reserve(size_t(rows.size()));
+    QList<fb::Value> valores(qsizetype(fields_.size()));
+    for (const QList<fb::Value> &row : rows) {
+        std::fill(valores.begin(), valores.end(), fb::Value());
+        for (size_t i = 0; i < at.size() && qsizetype(i) < row.size(); ++i)
+            valores[at[i]] = row.at(qsizetype(i));
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (fields_[i].required && valores.at(qsizetype(i)).isNull())
+                throw DataError(QStringLiteral("O campo '%1' deve ter um valor").arg(fields_[i].name));
+        packed.push_back(PackedRow::fromValues(fields_, valores));
+    }
+    if (packed.empty())
+        return;
+    Rec *last = nullptr;
+    for (PackedRow &p : packed) {
+        store_.push_back(Rec{});
+        last = &store_.back();
+        last->current = std::move(p);
+        last->status = RowStatus::Inserted;
+        last->changeSeq = nextSeq_++;
+        ordered_.push_back(last);
+    }
+    if (sortIndex_ >= 0)
+        rebuildView(last);
+    else
+        refilter(last);
+    emit rowsChanged();
+    emit currentChanged();
+    emit currentValuesChanged();
+}
+
 void TableDataset::edit()
 {
     requireActive();

@@ -124,6 +124,13 @@ public:
     // --- editing ---------------------------------------------------------------------------
     void insert();
     void append();
+    // Appends many rows at once as inserted changes: each row's values in the order of `fields`,
+    // the other fields empty. What append, setValue and post do row by row, with the visible rows
+    // rebuilt and the views told once at the end; the last row becomes current. Every row is
+    // checked first: a required field left empty or a value its field cannot take throws, with
+    // nothing appended. Not for details. The before-post hooks do not run: they finish what is
+    // being typed into a row, and no row is being typed into.
+    void appendRows(const QStringList &fields, const QVector<QList<fb::Value>> &rows);
     void edit();
     void post();
     void cancel();

@@ -183,13 +183,7 @@ QString gravarFolha(data::TableDataset &folha, const FolhaConvertida &convertida
     folha.checkBrowseMode();
     folha.cancelUpdates();
     try {
-        for (const QList<fb::Value> &l : convertida.linhas) {
-            folha.append();
-            for (int i = 0; i < colunas.size(); ++i)
-                if (!l.at(i).isNull())
-                    folha.setValue(colunas.at(i), l.at(i));
-            folha.post();
-        }
+        folha.appendRows(colunas, convertida.linhas);
         const data::ApplyResult r = folha.applyUpdates(0);
         if (r.ok())
             return {};
@@ -198,7 +192,6 @@ QString gravarFolha(data::TableDataset &folha, const FolhaConvertida &convertida
             .arg(r.firstRefused + 2)
             .arg(r.reasons.value(0));
     } catch (const std::exception &e) {
-        folha.cancel();
         folha.cancelUpdates();
         return QStringLiteral("Nenhuma linha foi gravada.\n%1").arg(QString::fromUtf8(e.what()));
     }

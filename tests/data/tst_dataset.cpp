@@ -72,6 +72,8 @@ private slots:
     void refreshRefusedWhilePending();
     void closeDropsPendingChanges();
     void refusalAtNthChangeLeavesServerAsItWas();
+    void appendRowsAtOnce_data();
+    void appendRowsAtOnce();
     void deletedRowIsGoneAfterApply();
     void rowChangedElsewhereIsRefusedAndKeptPending();
     void twoWorkstationsOnTheServer();
@@ -286,6 +288,7 @@ void TstDataset::refusalAtNthChangeLeavesServerAsItWas()
     const auto r = ds->applyUpdates(0);
     QCOMPARE(r.refused, 1);
     QCOMPARE(r.reasons.size(), 1);
+    QCOMPARE(r.firstRefused, 3); // the edit, then the third row appended
     QVERIFY2(r.reasons.first().contains("PRIMARY or UNIQUE KEY"), qPrintable(r.reasons.first()));
     QCOMPARE(ds->changeCount(), 4); // everything still pending
     QCOMPARE(count(att, "select count(*) from SERIE"), 1);
@@ -299,6 +302,58 @@ void TstDataset::refusalAtNthChangeLeavesServerAsItWas()
     QVERIFY2(again.ok(), qPrintable(again.reasons.join('\n')));
     QCOMPARE(count(att, "select count(*) from SERIE"), 4);
     QCOMPARE(count(att, "select count(*) from SERIE where SERIE = 'MUDADA'"), 1);
+}
+
+void TstDataset::appendRowsAtOnce_data()
+{
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QList<Value>>("third"); // ID, TXT of the third row
+    QTest::addColumn<QStringList>("visible"); // TXT of the visible rows after the append; empty: refused
+    const QList<Value> ok = {Value(7), Value(QStringLiteral("B"))};
+    QTest::newRow("after the loaded rows") << "" << "" << ok << QStringList{"M", "C", "A", "B"};
+    QTest::newRow("in the sort order") << "TXT" << "" << ok << QStringList{"A", "B", "C", "M"};
+    QTest::newRow("through the filter") << "TXT" << "TXT <> 'C'" << ok << QStringList{"A", "B", "M"};
+    QTest::newRow("required value missing") << "" << "" << QList<Value>{Value(), Value(QStringLiteral("B"))}
+                                            << QStringList{};
+    QTest::newRow("text too long") << "" << "" << QList<Value>{Value(8), Value(QString(61, QLatin1Char('x')))}
+                                   << QStringList{};
+}
+
+void TstDataset::appendRowsAtOnce()
+{
+    QFETCH(QString, sort);
+    QFETCH(QString, filter);
+    QFETCH(QList<Value>, third);
+    QFETCH(QStringList, visible);
+    auto &att = db_->attachment();
+    att.executeOnce("INSERT INTO TIPOS (ID, TXT) VALUES (1, 'M')");
+    auto ds = openTable(att, "TIPOS", "ID");
+    ds->setIndexFieldNames(sort);
+    if (!filter.isEmpty())
+        data::replaceFilter(*ds, filter);
+    QSignalSpy told(ds.get(), &TableDataset::rowsChanged);
+    const QVector<QList<Value>> rows = {{Value(5), Value(QStringLiteral("C"))}, {Value(6), Value(QStringLiteral("A"))},
+                                        third};
+    auto txts = [&] {
+        QStringList out;
+        for (int r = 0; r < ds->recordCount(); ++r)
+            out << ds->visibleValue(r, ds->fieldIndex("TXT")).toString();
+        return out;
+    };
+    if (visible.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(std::exception, ds->appendRows({"ID", "TXT"}, rows));
+        QCOMPARE(ds->changeCount(), 0);
+        QCOMPARE(txts(), QStringList{"M"});
+        return;
+    }
+    ds->appendRows({"ID", "TXT"}, rows);
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(txts(), visible);
+    QCOMPARE(ds->asString("TXT"), QStringLiteral("B")); // the last row appended is current
+    QCOMPARE(ds->changeCount(), 3);
+    QVERIFY(ds->applyUpdates(0).ok());
+    QCOMPARE(count(att, "select count(*) from TIPOS where ID in (5, 6, 7) and MEMO is null"), 3);
 }
 
 void TstDataset::deletedRowIsGoneAfterApply()

@@ -68,8 +68,8 @@ Resultado lerCsv(const QByteArray &conteudo, Planilha &p)
             } else {
                 campo += c;
             }
-        } else if (c == u'"') {
-            aspas = true;
+        } else if (c == u'"' && campo.isEmpty()) {
+            aspas = true; // quotes open a field; elsewhere they are just a character
         } else if (c == sep) {
             fecharCampo();
         } else if (c == u'\r' || c == u'\n') {

@@ -2,6 +2,7 @@
 
 #include <QtMath>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace sheets::interno {
@@ -49,7 +50,12 @@ QString textoNumero(double v)
         return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (v == 0)
         return QStringLiteral("0"); // no "-0"
-    QString s = QString::number(v, 'g', 15);
+    // Whole numbers (ids, years, most amounts) skip the general formatting.
+    if (std::abs(v) < 1e15 && v == std::trunc(v))
+        return QString::number(qint64(v));
+    char buf[40];
+    const auto fim = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    QString s = QString::fromLatin1(buf, fim.ptr - buf);
     const qsizetype e = s.indexOf(u'e');
     if (e >= 0) {
         // 1e+16 -> 1E16, 1e-05 -> 1E-5
@@ -72,13 +78,39 @@ QString textoData(double serial)
         dias += 1;
         segundos -= 86400;
     }
-    const QTime hora = QTime(0, 0).addSecs(int(segundos));
-    if (dias == 0 && segundos != 0)
-        return hora.toString(u"hh:mm:ss");
+    const auto doisDigitos = [](QChar *p, int v) {
+        p[0] = QChar(u'0' + v / 10);
+        p[1] = QChar(u'0' + v % 10);
+    };
+    const auto hora = [&](QChar *p) {
+        const int s = int(segundos);
+        doisDigitos(p, s / 3600);
+        p[2] = u':';
+        doisDigitos(p + 3, s / 60 % 60);
+        p[5] = u':';
+        doisDigitos(p + 6, s % 60);
+    };
+    if (dias == 0 && segundos != 0) {
+        QString t(8, Qt::Uninitialized);
+        hora(t.data());
+        return t;
+    }
     const QDate d = diaZero().addDays(qint64(dias));
-    if (segundos == 0)
-        return d.toString(u"dd/MM/yyyy");
-    return d.toString(u"dd/MM/yyyy") + u' ' + hora.toString(u"hh:mm:ss");
+    if (d.year() < 1 || d.year() > 9999)
+        return textoNumero(serial);
+    QString t(segundos == 0 ? 10 : 19, Qt::Uninitialized);
+    QChar *p = t.data();
+    doisDigitos(p, d.day());
+    p[2] = u'/';
+    doisDigitos(p + 3, d.month());
+    p[5] = u'/';
+    doisDigitos(p + 6, d.year() / 100);
+    doisDigitos(p + 8, d.year() % 100);
+    if (segundos != 0) {
+        p[10] = u' ';
+        hora(p + 11);
+    }
+    return t;
 }
 
 double serialDe(const QDate &d, const QTime &t)

@@ -57,8 +57,14 @@ Resultado lerXls(const QString &caminho, Planilha &p)
     if (alca.h && freexl_get_info(alca.h, FREEXL_BIFF_PASSWORD, &senha) == FREEXL_OK
         && senha == FREEXL_BIFF_OBFUSCATED)
         return Resultado::de(Falha::Protegido);
+    // A compound file without a Workbook stream is some other document (.doc, .msg, ...).
+    if (aberto == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
+        return Resultado::de(Falha::OutroTipo);
     if (aberto != FREEXL_OK)
         return Resultado::danificado(falhaFreeXl(aberto));
+    // A file it finds tampered with gives success and no handle.
+    if (!alca.h)
+        return Resultado::danificado(falhaFreeXl(FREEXL_CRAFTED_FILE));
     unsigned int planilhas = 0;
     if (freexl_get_info(alca.h, FREEXL_BIFF_SHEET_COUNT, &planilhas) != FREEXL_OK || planilhas == 0)
         return Resultado::de(Falha::Vazia);
@@ -74,7 +80,7 @@ Resultado lerXls(const QString &caminho, Planilha &p)
         return Resultado::de(Falha::GrandeDemais);
 
     Coletor coletor;
-    coletor.reservar(qsizetype(linhas) * colunas);
+    coletor.reservar(std::min<qsizetype>(qsizetype(linhas) * colunas, 1'000'000));
     for (unsigned int l = 0; l < linhas && l < unsigned(maxLinhas); ++l) {
         for (unsigned short c = 0; c < colunas; ++c) {
             FreeXL_CellValue v{};

@@ -298,8 +298,8 @@ Resultado lerXlsx(const QString &caminho, Planilha &p)
     // Serial days of the 1904 system start four years later.
     const double desvio = livro.data1904 ? 1462 : 0;
     Coletor coletor;
-    // A cell takes about a hundred bytes of XML.
-    coletor.reservar(std::min<qsizetype>(dados.size() / 64, 10'000'000));
+    // A cell takes some 30 to 100 bytes of XML.
+    coletor.reservar(std::min<qsizetype>(dados.size() / 32, 4'000'000));
     QXmlStreamReader x(dados);
     int linha = -1;
     int coluna = -1;
@@ -329,7 +329,15 @@ Resultado lerXlsx(const QString &caminho, Planilha &p)
         } else {
             ++coluna;
         }
-        const QString tipo = a.value(QLatin1String("t")).toString();
+        enum class T { Numero, Compartilhado, Rico, Formula, Logico, Erro, Data };
+        const QStringView t = a.value(QLatin1String("t"));
+        const T tipo = t.isEmpty() || t == u"n" ? T::Numero
+            : t == u"s"                         ? T::Compartilhado
+            : t == u"inlineStr"                 ? T::Rico
+            : t == u"b"                         ? T::Logico
+            : t == u"e"                         ? T::Erro
+            : t == u"d"                         ? T::Data
+                                                : T::Formula; // "str": a formula's text
         const int estilo = a.value(QLatin1String("s")).toInt();
         bool temValor = false;
         bool temRico = false;
@@ -347,24 +355,24 @@ Resultado lerXlsx(const QString &caminho, Planilha &p)
         if (x.hasError())
             break;
         Celula celula;
-        if (tipo == u"inlineStr") {
+        if (tipo == T::Rico) {
             celula = texto(temRico ? rico : valor);
-        } else if (!temValor) {
+        } else if (!temValor || valor.isEmpty()) {
             continue; // a formatted cell without a value
-        } else if (tipo == u"s") {
+        } else if (tipo == T::Compartilhado) {
             bool ok = false;
             const int i = valor.toInt(&ok);
             if (!ok || i < 0 || i >= textos.size())
                 return Resultado::danificado(
                     QStringLiteral("texto inexistente em %1, linha %2").arg(livro.planilha).arg(x.lineNumber()));
             celula = texto(textos.at(i));
-        } else if (tipo == u"str") {
+        } else if (tipo == T::Formula) {
             celula = texto(semEscapes(valor));
-        } else if (tipo == u"b") {
+        } else if (tipo == T::Logico) {
             celula = logico(valor.trimmed() == u"1" || valor.trimmed() == u"true");
-        } else if (tipo == u"e") {
+        } else if (tipo == T::Erro) {
             celula = erro(valor);
-        } else if (tipo == u"d") {
+        } else if (tipo == T::Data) {
             double serial = 0;
             celula = serialDeIso(valor, serial) ? data(serial) : texto(valor);
         } else {

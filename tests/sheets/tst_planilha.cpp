@@ -101,6 +101,8 @@ private slots:
             linha(n + " integer", a, "B3", Tipo::Numero, "10235", 10235);
             linha(n + " text", a, "E2", Tipo::Texto, "JOSÉ DA SILVA", 0);
         }
+        linha("xls time", "horas.xls", "A1", Tipo::Data, "18:00:00", 0.75);
+        linha("xls date and time", "horas.xls", "B1", Tipo::Data, "12/03/2024 12:00:00", 45363.5);
         linha("csv number stays text", "folha.csv", "K2", Tipo::Texto, "1234,56", 0);
         linha("csv empty", "folha.csv", "I3", Tipo::Vazia, "", 0);
 
@@ -121,6 +123,9 @@ private slots:
         linha("binary noise hidden", "tipos.xlsx", "C4", Tipo::Numero, "0,3", 0.30000000000000004);
         linha("ISO date cell", "tipos.xlsx", "D4", Tipo::Data, "12/03/2024 10:30:00", 45363 + 10.5 / 24);
         linha("cell without reference", "tipos.xlsx", "B5", Tipo::Numero, "2", 2);
+        linha("large number in 15 digits", "tipos.xlsx", "C5", Tipo::Numero, "1,23456789012346E19",
+              12345678901234567890.0);
+        linha("small negative number", "tipos.xlsx", "D5", Tipo::Numero, "-1E-5", -0.00001);
         linha("row without number", "tipos.xlsx", "A6", Tipo::Texto, "SEM REFERENCIA", 0);
         linha("1904 zero", "data1904.xlsx", "A1", Tipo::Data, "01/01/1904", 1462);
         linha("1904 date", "data1904.xlsx", "B1", Tipo::Data, "11/03/2024", 45362);
@@ -147,6 +152,7 @@ private slots:
         linha("comma file: semicolon is text", "virgula.csv", "B1", Tipo::Texto, "OBS;ERVACAO", 0);
         linha("comma file: first cell after byte-order mark", "virgula.csv", "A1", Tipo::Texto, "NOME", 0);
         linha("Latin-1 text", "latin1.txt", "B2", Tipo::Texto, "SÃO PAULO", 0);
+        linha("quote inside an unquoted field", "latin1.txt", "C2", Tipo::Texto, "1,80 m (5'11\")", 0);
     }
     void celulas()
     {
@@ -178,6 +184,7 @@ private slots:
         QTest::newRow("styled empty cells and dimension ignored") << "tipos.xlsx" << 6 << 4 << "A1";
         QTest::newRow("empty repeated rows and columns ignored") << "tipos.ods" << 5 << 6 << "A1";
         QTest::newRow("text file, last line break") << "virgula.csv" << 3 << 3 << "A1";
+        QTest::newRow("text file without last line break") << "latin1.txt" << 2 << 3 << "A1";
     }
     void extensao()
     {
@@ -212,9 +219,11 @@ private slots:
         QTest::newRow("folder") << "" << "Não foi possível abrir o arquivo \"%1\" para leitura.";
         QTest::newRow("picture renamed") << "figura.xlsx" << outro;
         QTest::newRow("text document") << "documento.ods" << outro;
+        QTest::newRow("compound file of another program") << "carta.xls" << outro;
         QTest::newRow("script named nothing known") << "gera.js" << outro;
-        QTest::newRow("password") << "protegida.xlsx"
-                                  << "O arquivo \"%1\" está protegido por senha; salve-o sem senha e tente de novo.";
+        const QString senha = "O arquivo \"%1\" está protegido por senha; salve-o sem senha e tente de novo.";
+        QTest::newRow("password xlsx") << "protegida.xlsx" << senha;
+        QTest::newRow("password xls") << "protegida.xls" << senha;
         QTest::newRow("first sheet empty xlsx") << "primeira_vazia.xlsx" << vazia;
         QTest::newRow("first sheet empty ods") << "primeira_vazia.ods" << vazia;
         QTest::newRow("cut zip") << "cortada.xlsx" << danificado.arg("%1", "o arquivo compactado está corrompido");
@@ -224,6 +233,8 @@ private slots:
         QTest::newRow("missing part")
             << "sem_planilha.xlsx"
             << danificado.arg("%1", "falta a parte xl/worksheets/sheet1.xml ou ela está corrompida");
+        QTest::newRow("scribbled binary workbook")
+            << "rabiscada.xls" << danificado.arg("%1", "a pasta de trabalho binária não pôde ser lida, código -26");
         QTest::newRow("bad XML") << "xml_invalido.xlsx"
                                  << danificado.arg("%1", "conteúdo inválido em xl/worksheets/sheet1.xml, linha 1");
     }

@@ -9,6 +9,7 @@
 #include "reports/TRelDocMatricula.h"
 #include "seams/Messages.h"
 #include "seams/Shell.h"
+#include "sheets/ExportarPlanilha.h"
 #include "sheets/Planilha.h"
 
 #include <QDir>
@@ -183,6 +184,9 @@ private slots:
     void fileThatCannotBeWrittenIsSaid();
     void onlyListingsHaveTheButton_data();
     void onlyListingsHaveTheButton();
+    void workbookKeepsEachKindOfValue_data();
+    void workbookKeepsEachKindOfValue();
+    void workbookCutsTextsAtTheCellsLimit();
 };
 
 void TstExportarPlanilha::workbookHoldsTheListingsLines()
@@ -368,6 +372,76 @@ void TstExportarPlanilha::onlyListingsHaveTheButton()
         QVERIFY(!preview.exportSheet());
         QVERIFY(shell.dialogs.isEmpty());
     }
+}
+
+void TstExportarPlanilha::workbookKeepsEachKindOfValue_data()
+{
+    using K = sheets::ColunaExportada::Tipo;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("numero"); // NaN: not compared
+    const double nan = std::nan("");
+    const auto row = [&](const char *name, K k, const QVariant &v, Tipo t, const QString &texto, double n) {
+        QTest::newRow(name) << int(k) << v << int(t) << texto << n;
+    };
+    row("whole number", K::Inteiro, qlonglong(123456789012), Tipo::Numero, "123456789012", 123456789012.0);
+    row("amount", K::Decimal, 1234.5, Tipo::Numero, {}, 1234.5);
+    row("other number", K::Real, 0.125, Tipo::Numero, "0,125", 0.125);
+    row("date", K::Data, QDate(2024, 3, 12), Tipo::Data, "12/03/2024", 45363);
+    row("date and time", K::DataHora, QDateTime(QDate(2024, 3, 12), QTime(10, 30)), Tipo::Data,
+        "12/03/2024 10:30:00", 45363.4375);
+    row("time of day", K::Hora, QTime(10, 30), Tipo::Data, "10:30:00", 0.4375);
+    row("true", K::Logico, true, Tipo::Logico, "VERDADEIRO", 1);
+    // Workbooks count days from 1900: an earlier date stays as printed.
+    row("date before 1900", K::Data, QDate(1899, 12, 31), Tipo::Texto, "31/12/1899", nan);
+    row("digits in a text column", K::Texto, QStringLiteral("00123"), Tipo::Texto, "00123", nan);
+    row("text in a number column", K::Inteiro, QStringLiteral("12A"), Tipo::Texto, "12A", nan);
+    row("empty", K::Inteiro, QVariant(), Tipo::Vazia, "", nan);
+}
+
+void TstExportarPlanilha::workbookKeepsEachKindOfValue()
+{
+    QFETCH(int, kind);
+    QFETCH(QVariant, valor);
+    QFETCH(int, tipo);
+    QFETCH(QString, texto);
+    QFETCH(double, numero);
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("tipos.xlsx"));
+    const sheets::LinhasEmMemoria linhas({{QStringLiteral("Valor"), sheets::ColunaExportada::Tipo(kind)},
+                                          {QStringLiteral("Depois"), sheets::ColunaExportada::Tipo::Texto}},
+                                         {{{valor, {}}, {QStringLiteral("fim"), {}}}});
+    const sheets::ResultadoExportacao r =
+        sheets::exportarPlanilha(caminho, sheets::FormatoPlanilha::Xlsx, linhas, QStringLiteral("Tipos"));
+    QVERIFY2(r.ok, qPrintable(r.erro));
+    QCOMPARE(r.linhas, 1);
+    const sheets::Leitura lida = sheets::lerPlanilha(caminho);
+    QVERIFY2(lida.ok, qPrintable(leitura(lida)));
+    QCOMPARE(lida.planilha.linhas, 2);
+    const sheets::Celula &cel = lida.planilha.celula(1, 0);
+    QCOMPARE(int(cel.tipo), tipo);
+    if (!texto.isEmpty())
+        QCOMPARE(cel.texto, texto);
+    if (!std::isnan(numero))
+        QCOMPARE(cel.numero, numero);
+    QCOMPARE(lida.planilha.texto(1, 1), QStringLiteral("fim"));
+}
+
+void TstExportarPlanilha::workbookCutsTextsAtTheCellsLimit()
+{
+    // A cell holds 32,767 characters; a longer memo is cut there rather than refused.
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("longo.xlsx"));
+    const QString longo = QString(40000, QLatin1Char('A'));
+    const sheets::LinhasEmMemoria linhas({{QStringLiteral("Obs"), sheets::ColunaExportada::Tipo::Texto}},
+                                         {{{longo, {}}}});
+    const sheets::ResultadoExportacao r = sheets::exportarPlanilha(caminho, sheets::FormatoPlanilha::Xlsx, linhas);
+    QVERIFY2(r.ok, qPrintable(r.erro));
+    const sheets::Leitura lida = sheets::lerPlanilha(caminho);
+    QVERIFY2(lida.ok, qPrintable(leitura(lida)));
+    QCOMPARE(lida.planilha.texto(1, 0), longo.left(32767));
 }
 
 QTEST_MAIN(TstExportarPlanilha)

@@ -3,6 +3,7 @@
 
 #include "DemoTexts.h"
 #include "rules/PickLists.h"
+#include "sheets/ExportarPlanilha.h"
 
 #include <algorithm>
 #include <iterator>
@@ -678,6 +679,47 @@ void DemoDatabase::fillPayroll()
                             {"VALOR", fb::Decimal{cents, -2}}});
         }
     }
+    lastPayrollId_ = id;
+}
+
+QString DemoDatabase::nextPayrollFileName()
+{
+    return QStringLiteral("folha-%1.xlsx").arg(today().addMonths(1).toString(QStringLiteral("yyyy-MM")));
+}
+
+bool DemoDatabase::writeNextPayroll(const QString &path, QString *error) const
+{
+    using Tipo = sheets::ColunaExportada::Tipo;
+    const QList<sheets::ColunaExportada> colunas = {
+        {"ID", Tipo::Inteiro},       {"MATRICULA", Tipo::Texto}, {"ANO", Tipo::Texto},   {"MES", Tipo::Texto},
+        {"SERVIDOR", Tipo::Texto},   {"DATA_ADM", Tipo::Data},   {"CARGO", Tipo::Texto}, {"VINCULO", Tipo::Texto},
+        {"DPTO", Tipo::Texto},       {"LOCAL", Tipo::Texto},     {"VALOR", Tipo::Decimal}};
+    const QDate month = today().addMonths(1);
+    QList<QList<sheets::ValorExportado>> linhas;
+    int id = lastPayrollId_;
+    auto texto = [](const QString &t) { return sheets::ValorExportado{t, t}; };
+    for (const Employee &e : employees_) {
+        if (e.admission > month)
+            continue;
+        const double valor = e.salaryCents / 100.0;
+        linhas.append({{qlonglong(++id), QString::number(id)},
+                       texto(e.matricula),
+                       texto(QString::number(month.year())),
+                       texto(QStringLiteral("%1").arg(month.month(), 2, 10, QLatin1Char('0'))),
+                       texto(e.name),
+                       {e.admission, e.admission.toString(QStringLiteral("dd/MM/yyyy"))},
+                       texto(e.funcao),
+                       texto(e.vinculo),
+                       texto(e.dpto),
+                       texto(e.local),
+                       {valor, QString::number(valor, 'f', 2)}});
+    }
+    const sheets::LinhasEmMemoria fonte(colunas, linhas);
+    const sheets::ResultadoExportacao r =
+        sheets::exportarPlanilha(path, sheets::FormatoPlanilha::Xlsx, fonte, QStringLiteral("FOLHA"));
+    if (!r.ok && error)
+        *error = r.erro;
+    return r.ok;
 }
 
 void DemoDatabase::fillFollowUps()

@@ -34,6 +34,13 @@ public:
     // Inserts every row and commits; returns the rows inserted per table.
     QMap<QString, int> build();
 
+    // After build(): the payroll workbook of the month after the last one stored, as the
+    // municipality hands it over (title row, then one line per servant, IDs going on from the
+    // stored ones), for the clerk to load with "Importar" > "Folha". Its file name is
+    // nextPayrollFileName(); false with `error` set when it cannot be written.
+    bool writeNextPayroll(const QString &path, QString *error) const;
+    static QString nextPayrollFileName();
+
 private:
     struct Offer {
         QString school;
@@ -84,6 +91,7 @@ private:
     DemoRandom rnd_;
     QList<Offer> offers_; // what the vacancy table holds: school, grade and shift of every row
     QList<Employee> employees_;
+    int lastPayrollId_ = 0;
     QList<Pupil> pupils_;
 };
 

@@ -142,6 +142,13 @@ int main(int argc, char *argv[])
         const QMap<QString, int> counts = demoDb.build();
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
             say(QStringLiteral("%1 %2").arg(it.key(), -20).arg(it.value()));
+        // Next month's payroll, for trying the import; the database is good without it.
+        const QString folha = QFileInfo(database).dir().filePath(demo::DemoDatabase::nextPayrollFileName());
+        QString erroFolha;
+        if (demoDb.writeNextPayroll(folha, &erroFolha))
+            say(QStringLiteral("planilha da folha para importar: %1").arg(folha));
+        else
+            say(QStringLiteral("a planilha da folha não foi gravada (%1): %2").arg(folha, erroFolha));
     } catch (const fb::Error &e) {
         return discard(e.message());
     } catch (const fb::ConversionError &e) {

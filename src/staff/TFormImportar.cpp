@@ -118,6 +118,10 @@ bool TFormImportar::importar()
         return false;
     }
     previa_->setPlanilha(std::move(lida.planilha));
+    // Columns as wide as their texts (the header samples the first rows), none wider than a third
+    // of the grid.
+    grade_->horizontalHeader()->setMaximumSectionSize(qMax(120, grade_->viewport()->width() / 3));
+    grade_->resizeColumnsToContents();
     return true;
 }
 

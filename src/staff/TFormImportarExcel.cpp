@@ -59,6 +59,7 @@ TFormImportarExcel::TFormImportarExcel(TDM &dm, QWidget *parent)
     root->addWidget(grupo);
 
     connect(cargo_, &QLineEdit::textChanged, this, &TFormImportarExcel::pesquisaCargo);
+    nome->setFocus(); // the clerk types the name first
     resize(1100, 700);
     setWindowState(Qt::WindowMaximized);
     c_->start();

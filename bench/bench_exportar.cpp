@@ -12,6 +12,7 @@
 //     before them, and the whole process's peak with the cached rows.
 // The listing is not laid out: only its definition is taken, as the preview's pages carry it.
 // --keep leaves the two files written in --dir for looking at. Prints a Markdown table. A benchmark, not a test: nothing here fails on a slow machine.
+#include "BenchMain.h"
 #include "Measures.h"
 #include "ReferralRows.h"
 #include "app/Installation.h"
@@ -29,28 +30,11 @@ using namespace bench;
 
 namespace {
 
-struct Options {
-    int rows = 100000;
-    QString dir = QStringLiteral("/tmp");
-    int reps = 3;
-    bool keep = false;
-};
-
-int usage()
-{
-    std::fprintf(stderr, "usage: bench_exportar [--rows 100000] [--dir /tmp] [--reps 3] [--keep]\n");
-    return 2;
-}
-
 int run(const Options &opt, const QString &path)
 {
     say(QStringLiteral("bench_exportar: %1 rows, %2 repetitions, database %3").arg(opt.rows).arg(opt.reps).arg(path));
     {
-        auto att = fb::Attachment::create({.host = "", .database = path, .user = "SYSDBA", .password = {}});
-        QFile f(QStringLiteral(MIRABELTA_SOURCE_DIR "/db/schema.sql"));
-        if (!f.open(QIODevice::ReadOnly))
-            throw fb::Error(QStringLiteral("cannot read %1").arg(f.fileName()));
-        att->executeScript(QString::fromUtf8(f.readAll()));
+        auto att = createSchemaDatabase(path);
         fb::Transaction tra(*att, fb::TransactionOptions::readCommittedWrite(10));
         insertReferrals(tra, opt.rows);
         tra.commit();
@@ -77,7 +61,7 @@ int run(const Options &opt, const QString &path)
     for (const reports::SheetColumn &c : pages.sheetColumns)
         captions << c.caption;
 
-    const QString base = QDir(opt.dir).filePath(QStringLiteral("mirabelta-bench-exp-%1").arg(::getpid()));
+    const QString base = opt.file(QStringLiteral("exp"));
     const QString xlsx = base + QStringLiteral(".xlsx"), csv = base + QStringLiteral(".csv");
     const auto once = [&](const QString &file) {
         const auto t = Clock::now();
@@ -101,7 +85,7 @@ int run(const Options &opt, const QString &path)
         xlsxMs.push_back(once(xlsx));
     const long long hwm = procStatusBytes("VmHWM");
     const qint64 xlsxBytes = QFileInfo(xlsx).size(), csvBytes = QFileInfo(csv).size();
-    if (opt.keep)
+    if (opt.flags.contains(QStringLiteral("--keep")))
         say(QStringLiteral("kept %1 and %2").arg(xlsx, csv));
     else {
         QFile::remove(xlsx);
@@ -134,37 +118,13 @@ int run(const Options &opt, const QString &path)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessSet();
     QApplication app(argc, argv);
     Options opt;
-    const QStringList args = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString &a = args[i];
-        auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
-        bool ok = true;
-        if (a == QLatin1String("--rows"))
-            opt.rows = next().toInt(&ok);
-        else if (a == QLatin1String("--reps"))
-            opt.reps = next().toInt(&ok);
-        else if (a == QLatin1String("--keep"))
-            opt.keep = true;
-        else if (a == QLatin1String("--dir"))
-            opt.dir = next();
-        else
-            return usage();
-        if (!ok || opt.rows < 1 || opt.reps < 1 || opt.dir.isEmpty())
-            return usage();
-    }
-    const QString path = QDir(opt.dir).filePath(QStringLiteral("mirabelta-bench-exp-%1.fdb").arg(::getpid()));
-    int rc = 1;
-    try {
-        rc = run(opt, path);
-    } catch (const fb::Error &e) {
-        std::fprintf(stderr, "bench_exportar: %s\n", e.message().toUtf8().constData());
-    } catch (const data::DataError &e) {
-        std::fprintf(stderr, "bench_exportar: %s\n", e.message().toUtf8().constData());
-    }
-    QFile::remove(path);
-    return rc;
+    opt.rows = 100000;
+    if (!readOptions(opt, "usage: bench_exportar [--rows 100000] [--dir /tmp] [--reps 3] [--keep]",
+                     {QStringLiteral("--keep")}))
+        return 2;
+    const QString path = opt.file(QStringLiteral("exp")) + QStringLiteral(".fdb");
+    return runReporting("bench_exportar", [&] { return run(opt, path); }, {path});
 }

@@ -12,6 +12,7 @@
 //   build/bench/bench_importar [--rows 20000] [--dir /tmp] [--reps 3]
 //
 // Prints a Markdown table. The database and the workbook are removed at the end. Not a test.
+#include "BenchMain.h"
 #include "Measures.h"
 #include "app/TDM.h"
 #include "data/FilterExpression.h"
@@ -36,18 +37,6 @@
 using namespace bench;
 
 namespace {
-
-struct Options {
-    int rows = 20000;
-    QString dir = QStringLiteral("/tmp");
-    int reps = 3;
-};
-
-int usage()
-{
-    std::fprintf(stderr, "usage: bench_importar [--rows 20000] [--dir /tmp] [--reps 3]\n");
-    return 2;
-}
 
 const char *kNomes[] = {"ANA", "BRUNO", "CARLOS", "DANIELA", "EDUARDO", "FERNANDA", "GABRIEL", "HELENA",
                         "ISABELA", "JOÃO", "LARISSA", "MATEUS", "NICOLE", "OTÁVIO", "PAULA", "RAFAEL"};
@@ -123,13 +112,7 @@ double insereDireto(fb::Attachment &att, const staff::FolhaConvertida &linhas)
 int run(const Options &opt, const QString &banco, const QString &planilha)
 {
     say(QStringLiteral("bench_importar: %1 lines, %2 repetitions, database %3").arg(opt.rows).arg(opt.reps).arg(banco));
-    {
-        auto att = fb::Attachment::create({.host = "", .database = banco, .user = "SYSDBA", .password = {}});
-        QFile f(QStringLiteral(MIRABELTA_SOURCE_DIR "/db/schema.sql"));
-        if (!f.open(QIODevice::ReadOnly))
-            throw fb::Error(QStringLiteral("cannot read %1").arg(f.fileName()));
-        att->executeScript(QString::fromUtf8(f.readAll()));
-    }
+    createSchemaDatabase(banco);
     escreveFolha(planilha, opt.rows);
     say(QStringLiteral("workbook %1: %2").arg(planilha, fmtMiB(double(QFileInfo(planilha).size()))));
 
@@ -196,37 +179,13 @@ int run(const Options &opt, const QString &banco, const QString &planilha)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessSet();
     QApplication app(argc, argv);
     Options opt;
-    const QStringList args = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString &a = args[i];
-        auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
-        bool ok = true;
-        if (a == QLatin1String("--rows"))
-            opt.rows = next().toInt(&ok);
-        else if (a == QLatin1String("--reps"))
-            opt.reps = next().toInt(&ok);
-        else if (a == QLatin1String("--dir"))
-            opt.dir = next();
-        else
-            return usage();
-        if (!ok || opt.rows < 1 || opt.reps < 1 || opt.dir.isEmpty())
-            return usage();
-    }
-    const QString banco = QDir(opt.dir).filePath(QStringLiteral("mirabelta-bench-folha-%1.fdb").arg(::getpid()));
-    const QString planilha = QDir(opt.dir).filePath(QStringLiteral("mirabelta-bench-folha-%1.xlsx").arg(::getpid()));
-    int rc = 1;
-    try {
-        rc = run(opt, banco, planilha);
-    } catch (const fb::Error &e) {
-        std::fprintf(stderr, "bench_importar: %s\n", e.message().toUtf8().constData());
-    } catch (const data::DataError &e) {
-        std::fprintf(stderr, "bench_importar: %s\n", e.message().toUtf8().constData());
-    }
-    QFile::remove(banco);
-    QFile::remove(planilha);
-    return rc;
+    opt.rows = 20000;
+    if (!readOptions(opt, "usage: bench_importar [--rows 20000] [--dir /tmp] [--reps 3]"))
+        return 2;
+    const QString banco = opt.file(QStringLiteral("folha")) + QStringLiteral(".fdb");
+    const QString planilha = opt.file(QStringLiteral("folha")) + QStringLiteral(".xlsx");
+    return runReporting("bench_importar", [&] { return run(opt, banco, planilha); }, {banco, planilha});
 }

@@ -10,6 +10,7 @@
 //     before it.
 // The reference measured in the same run is the dataset's own open of the same rows.
 // Prints a Markdown table. A benchmark, not a test: nothing here fails on a slow machine.
+#include "BenchMain.h"
 #include "Measures.h"
 #include "ReferralRows.h"
 #include "app/Installation.h"
@@ -28,18 +29,6 @@ using namespace bench;
 
 namespace {
 
-struct Options {
-    int rows = 10000;
-    QString dir = QStringLiteral("/tmp");
-    int reps = 3;
-};
-
-int usage()
-{
-    std::fprintf(stderr, "usage: bench_relatorio [--rows 10000] [--dir /tmp] [--reps 3]\n");
-    return 2;
-}
-
 void fill(fb::Attachment &att, int rows)
 {
     fb::Transaction tra(att, fb::TransactionOptions::readCommittedWrite(10));
@@ -51,11 +40,7 @@ int run(const Options &opt, const QString &path)
 {
     say(QStringLiteral("bench_relatorio: %1 rows, %2 repetitions, database %3").arg(opt.rows).arg(opt.reps).arg(path));
     {
-        auto att = fb::Attachment::create({.host = "", .database = path, .user = "SYSDBA", .password = {}});
-        QFile f(QStringLiteral(MIRABELTA_SOURCE_DIR "/db/schema.sql"));
-        if (!f.open(QIODevice::ReadOnly))
-            throw fb::Error(QStringLiteral("cannot read %1").arg(f.fileName()));
-        att->executeScript(QString::fromUtf8(f.readAll()));
+        auto att = createSchemaDatabase(path);
         fill(*att, opt.rows);
     }
     app::InstallationData inst;
@@ -123,35 +108,12 @@ int run(const Options &opt, const QString &path)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreenUnlessSet();
     QApplication app(argc, argv);
     Options opt;
-    const QStringList args = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString &a = args[i];
-        auto next = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
-        bool ok = true;
-        if (a == QLatin1String("--rows"))
-            opt.rows = next().toInt(&ok);
-        else if (a == QLatin1String("--reps"))
-            opt.reps = next().toInt(&ok);
-        else if (a == QLatin1String("--dir"))
-            opt.dir = next();
-        else
-            return usage();
-        if (!ok || opt.rows < 1 || opt.reps < 1 || opt.dir.isEmpty())
-            return usage();
-    }
-    const QString path = QDir(opt.dir).filePath(QStringLiteral("mirabelta-bench-rel-%1.fdb").arg(::getpid()));
-    int rc = 1;
-    try {
-        rc = run(opt, path);
-    } catch (const fb::Error &e) {
-        std::fprintf(stderr, "bench_relatorio: %s\n", e.message().toUtf8().constData());
-    } catch (const data::DataError &e) {
-        std::fprintf(stderr, "bench_relatorio: %s\n", e.message().toUtf8().constData());
-    }
-    QFile::remove(path);
-    return rc;
+    opt.rows = 10000;
+    if (!readOptions(opt, "usage: bench_relatorio [--rows 10000] [--dir /tmp] [--reps 3]"))
+        return 2;
+    const QString path = opt.file(QStringLiteral("rel")) + QStringLiteral(".fdb");
+    return runReporting("bench_relatorio", [&] { return run(opt, path); }, {path});
 }

@@ -9,6 +9,7 @@
 #include "sheets/Planilha.h"
 #include "staff/CargaFolha.h"
 #include "staff/ModeloPlanilha.h"
+#include "staff/TFormImportarExcel.h"
 #include "widgets/DBGrid.h"
 #include "widgets/Guarded.h"
 
@@ -45,14 +46,8 @@ TFormImportar::TFormImportar(QWidget *parent) : TFormImportar(records::modulo(),
 
 TFormImportar::TFormImportar(TDM &dm, QWidget *parent)
     : RecordWindow(parent),
-      // Nothing is typed into the table here: no steps, no close guard, and the table stays open.
-      c_(new records::RecordController(dm,
-                                       {.dataset = dm.cds_folha,
-                                        .search = QStringLiteral("SERVIDOR like "),
-                                        .variants = QStringLiteral("G"),
-                                        .dataLink = QStringLiteral("dsfolha"),
-                                        .steps = {}},
-                                       this)),
+      // Nothing is typed into the table here: the lines go in by "Carregar Dados" alone.
+      c_(new records::RecordController(dm, staff::folhaSomenteLeitura(dm), this)),
       previa_(new staff::ModeloPlanilha(this)),
       grade_(new QTableView(this))
 {

@@ -12,18 +12,20 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+records::RecordController::Declaration staff::folhaSomenteLeitura(TDM &dm)
+{
+    return {.dataset = dm.cds_folha,
+            .search = QStringLiteral("SERVIDOR like "),
+            .variants = QStringLiteral("G"),
+            .dataLink = QStringLiteral("dsfolha"),
+            .steps = {}};
+}
+
 TFormImportarExcel::TFormImportarExcel(QWidget *parent) : TFormImportarExcel(records::modulo(), parent) {}
 
 TFormImportarExcel::TFormImportarExcel(TDM &dm, QWidget *parent)
     : RecordWindow(parent),
-      // Read only: no steps, no close guard, and the table stays open when the window closes.
-      c_(new records::RecordController(dm,
-                                       {.dataset = dm.cds_folha,
-                                        .search = QStringLiteral("SERVIDOR like "),
-                                        .variants = QStringLiteral("G"),
-                                        .dataLink = QStringLiteral("dsfolha"),
-                                        .steps = {}},
-                                       this)),
+      c_(new records::RecordController(dm, staff::folhaSomenteLeitura(dm), this)),
       cargo_(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("FormImportarExcel"));

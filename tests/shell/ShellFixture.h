@@ -14,6 +14,8 @@
 #include "seams/Messages.h"
 #include "seams/Shell.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -79,6 +81,16 @@ struct ShellFixture {
         dm = std::make_unique<TDM>(db.connectAgain());
         DM = dm.get();
     }
+    // The documents read the installation data beside the program, as the installed program does.
+    static void instalacaoAoLadoDoPrograma()
+    {
+        const QDir origem(QStringLiteral(MIRABELTA_SOURCE_DIR "/installation"));
+        const QDir destino(QCoreApplication::applicationDirPath());
+        for (const QString &nome : origem.entryList({"*.json", "*.png"}, QDir::Files))
+            if (!destino.exists(nome) && !QFile::copy(origem.filePath(nome), destino.filePath(nome)))
+                qFatal("cannot copy %s", qPrintable(nome));
+    }
+
     ~ShellFixture()
     {
         app::Navigation::liberarReutilizadas();

@@ -64,12 +64,7 @@ private:
 void TstSectorScreens::initTestCase()
 {
     fx = std::make_unique<ShellFixture>();
-    // The documents read the installation data beside the program, as the installed program does.
-    const QDir origem(QStringLiteral(MIRABELTA_SOURCE_DIR "/installation"));
-    const QDir destino(QCoreApplication::applicationDirPath());
-    for (const QString &nome : origem.entryList({"*.json", "*.png"}, QDir::Files))
-        if (!destino.exists(nome))
-            QVERIFY(QFile::copy(origem.filePath(nome), destino.filePath(nome)));
+    ShellFixture::instalacaoAoLadoDoPrograma();
 }
 
 void TstSectorScreens::init()

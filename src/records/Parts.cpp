@@ -282,4 +282,20 @@ QWidget *navigator(data::TableDataset *dataset, const QString &objectName, QWidg
     return navegacao;
 }
 
+// ---------------------------------------------------------------------------------------------
+
+void FormGrid::put(const QString &caption, QWidget *control, int col, int span)
+{
+    auto *l = new QLabel(caption, page_);
+    l->setBuddy(control);
+    c_.setCaption(control, caption);
+    grid_->addWidget(l, row_, col, 1, span);
+    grid_->addWidget(control, row_ + 1, col, 1, span);
+}
+
+QWidget *FormGrid::field(const QString &objectName, const QString &column, Field kind)
+{
+    return makeField(c_, objectName, column, kind, page_);
+}
+
 } // namespace records

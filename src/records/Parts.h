@@ -4,6 +4,7 @@
 // made wherever the screen places it and registered with the controller as editable.
 #include "records/Steps.h"
 
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QStyle>
 #include <QWidget>
@@ -88,5 +89,29 @@ QWidget *makeField(RecordController &controller, const QString &objectName, cons
 // A drop-down list bound to `field`, typing forced to upper case; editable.
 widgets::DBComboBox *makePickList(RecordController &controller, const QString &objectName, const QString &field,
                                   const QStringList &items, bool typingAllowed, QWidget *parent);
+
+// The lines of a register's form on a grid: each control under its caption (a caption row, then a
+// control row per line). The controller names each control by its caption in its messages.
+class FormGrid {
+public:
+    FormGrid(RecordController &controller, QGridLayout *grid, QWidget *page)
+        : c_(controller), grid_(grid), page_(page)
+    {
+    }
+
+    // `control` under `caption` on the current line, from column `col` over `span` columns.
+    void put(const QString &caption, QWidget *control, int col, int span);
+    // A data-bound control of the page (makeField).
+    QWidget *field(const QString &objectName, const QString &column, Field kind);
+    void nextLine() { row_ += 2; }
+    void skipRow() { ++row_; }
+    int row() const { return row_; } // the grid row of the current line's captions
+
+private:
+    RecordController &c_;
+    QGridLayout *grid_;
+    QWidget *page_;
+    int row_ = 0;
+};
 
 } // namespace records

@@ -164,83 +164,73 @@ QWidget *TFormCadastroEncaminhamento::montaCadastro()
     pagina->setObjectName(QStringLiteral("TabCadastro"));
     auto *grade = new QGridLayout(pagina);
     grade->setVerticalSpacing(1);
-    int linha = 0;
-    auto rotulo = [&](const QString &texto, QWidget *w, int col, int span) {
-        auto *l = new QLabel(texto, pagina);
-        l->setBuddy(w);
-        c_->setCaption(w, texto);
-        grade->addWidget(l, linha, col, 1, span);
-        grade->addWidget(w, linha + 1, col, 1, span);
-    };
-    auto campo = [&](const QString &nome, const QString &coluna, Field tipo) {
-        return records::makeField(*c_, nome, coluna, tipo, pagina);
-    };
+    records::FormGrid form(*c_, grade, pagina);
     widgets::DataLink *link = c_->dataLink();
 
-    rotulo(QStringLiteral("CODIGO"), campo(QStringLiteral("dbcodigo"), QStringLiteral("CODIGO"), Field::Key), 0, 1);
-    rotulo(QStringLiteral("DATA ATEND."),
-           campo(QStringLiteral("dbdataatendimento"), QStringLiteral("DATA_ATENDIMENTO"), Field::Date), 1, 1);
+    form.put(QStringLiteral("CODIGO"), form.field(QStringLiteral("dbcodigo"), QStringLiteral("CODIGO"), Field::Key), 0, 1);
+    form.put(QStringLiteral("DATA ATEND."),
+           form.field(QStringLiteral("dbdataatendimento"), QStringLiteral("DATA_ATENDIMENTO"), Field::Date), 1, 1);
     auto *recebe = records::makePickList(*c_, QStringLiteral("dbrecebe"), QStringLiteral("RECEBE_S_N"),
                                          {QStringLiteral("NAO"), QStringLiteral("SIM")}, false, pagina);
-    rotulo(QStringLiteral("RECEBE_S_N"), recebe, 2, 1);
-    linha += 2;
-    rotulo(QStringLiteral("NOME"), campo(QStringLiteral("dbnome"), QStringLiteral("NOME_ALUNO"), Field::UpperCase), 0, 2);
+    form.put(QStringLiteral("RECEBE_S_N"), recebe, 2, 1);
+    form.nextLine();
+    form.put(QStringLiteral("NOME"), form.field(QStringLiteral("dbnome"), QStringLiteral("NOME_ALUNO"), Field::UpperCase), 0, 2);
     dataNasc_ = static_cast<widgets::DBEdit *>(
-        campo(QStringLiteral("dbdatanasc"), QStringLiteral("DATA_NASC"), Field::Date));
+        form.field(QStringLiteral("dbdatanasc"), QStringLiteral("DATA_NASC"), Field::Date));
     dataNasc_->installEventFilter(this);
-    rotulo(QStringLiteral("DATA NASC"), dataNasc_, 2, 1);
-    linha += 2;
-    rotulo(QStringLiteral("MAE"),
-           campo(QStringLiteral("dbresponsavel1"), QStringLiteral("RESPONSAVEL_1"), Field::UpperCase), 0, 3);
-    linha += 2;
-    rotulo(QStringLiteral("PAI"),
-           campo(QStringLiteral("dbresponsavel2"), QStringLiteral("RESPONSAVEL_2"), Field::UpperCase), 0, 3);
-    linha += 2;
-    rotulo(QStringLiteral("ENDERECO"), campo(QStringLiteral("dbendereco"), QStringLiteral("ENDERECO"), Field::UpperCase),
+    form.put(QStringLiteral("DATA NASC"), dataNasc_, 2, 1);
+    form.nextLine();
+    form.put(QStringLiteral("MAE"),
+           form.field(QStringLiteral("dbresponsavel1"), QStringLiteral("RESPONSAVEL_1"), Field::UpperCase), 0, 3);
+    form.nextLine();
+    form.put(QStringLiteral("PAI"),
+           form.field(QStringLiteral("dbresponsavel2"), QStringLiteral("RESPONSAVEL_2"), Field::UpperCase), 0, 3);
+    form.nextLine();
+    form.put(QStringLiteral("ENDERECO"), form.field(QStringLiteral("dbendereco"), QStringLiteral("ENDERECO"), Field::UpperCase),
            0, 2);
-    rotulo(QStringLiteral("BAIRRO"), campo(QStringLiteral("dbbairro"), QStringLiteral("BAIRRO"), Field::UpperCase), 2, 1);
-    linha += 2;
-    rotulo(QStringLiteral("CONTATO 1"), campo(QStringLiteral("dbcontato1"), QStringLiteral("CONTATO_1"), Field::Phone), 0,
+    form.put(QStringLiteral("BAIRRO"), form.field(QStringLiteral("dbbairro"), QStringLiteral("BAIRRO"), Field::UpperCase), 2, 1);
+    form.nextLine();
+    form.put(QStringLiteral("CONTATO 1"), form.field(QStringLiteral("dbcontato1"), QStringLiteral("CONTATO_1"), Field::Phone), 0,
            1);
-    rotulo(QStringLiteral("CONTATO 2"), campo(QStringLiteral("dbcontato2"), QStringLiteral("CONTATO_2"), Field::Phone), 1,
+    form.put(QStringLiteral("CONTATO 2"), form.field(QStringLiteral("dbcontato2"), QStringLiteral("CONTATO_2"), Field::Phone), 1,
            1);
-    cpf_ = static_cast<widgets::DBEdit *>(campo(QStringLiteral("dbcpf"), QStringLiteral("CPF"), Field::Cpf));
+    cpf_ = static_cast<widgets::DBEdit *>(form.field(QStringLiteral("dbcpf"), QStringLiteral("CPF"), Field::Cpf));
     rules::instalaVerificaCpfAoSair(cpf_);
     cpf_->installEventFilter(this);
-    rotulo(QStringLiteral("CPF"), cpf_, 2, 1);
-    linha += 2;
-    rotulo(QStringLiteral("NIS_ALUNO"), campo(QStringLiteral("dbnis"), QStringLiteral("NIS_ALUNO"), Field::Cpf), 0, 1);
+    form.put(QStringLiteral("CPF"), cpf_, 2, 1);
+    form.nextLine();
+    form.put(QStringLiteral("NIS_ALUNO"), form.field(QStringLiteral("dbnis"), QStringLiteral("NIS_ALUNO"), Field::Cpf), 0, 1);
     status_ = records::makePickList(*c_, QStringLiteral("dbstatus"), QStringLiteral("STATUS"),
                                     rules::listaStatusEncaminhamento(), false, pagina);
-    rotulo(QStringLiteral("STATUS"), status_, 1, 2);
-    linha += 2;
+    form.put(QStringLiteral("STATUS"), status_, 1, 2);
+    form.nextLine();
     escola_ = records::makePickList(*c_, QStringLiteral("dbescola"), QStringLiteral("NOME_ESCOLAS"),
                                     app::installation().schoolList(app::InstallationData::SchoolList::Referral),
                                     false, pagina);
-    rotulo(QStringLiteral("ESCOLA"), escola_, 0, 3);
-    linha += 2;
+    form.put(QStringLiteral("ESCOLA"), escola_, 0, 3);
+    form.nextLine();
     serie_ = records::makePickList(*c_, QStringLiteral("dbserie"), QStringLiteral("NOMES_SERIES"),
                                    rules::listaSeries(), false, pagina);
-    rotulo(QStringLiteral("SERIE"), serie_, 0, 2);
+    form.put(QStringLiteral("SERIE"), serie_, 0, 2);
     turno_ = records::makePickList(*c_, QStringLiteral("dbturno"), QStringLiteral("NOMES_TURNOS"),
                                    rules::listaTurnos(), false, pagina);
-    rotulo(QStringLiteral("TURNO"), turno_, 2, 1);
-    linha += 2;
-    rotulo(QStringLiteral("OBS"), campo(QStringLiteral("dbobs"), QStringLiteral("OBS"), Field::Memo), 0, 3);
-    linha += 2;
+    form.put(QStringLiteral("TURNO"), turno_, 2, 1);
+    form.nextLine();
+    form.put(QStringLiteral("OBS"), form.field(QStringLiteral("dbobs"), QStringLiteral("OBS"), Field::Memo), 0, 3);
+    form.nextLine();
     // The stamps are shown, never typed.
-    rotulo(QStringLiteral("USUARIO"), campo(QStringLiteral("dbusuario"), QStringLiteral("USUARIO"), Field::Key), 0, 1);
+    form.put(QStringLiteral("USUARIO"), form.field(QStringLiteral("dbusuario"), QStringLiteral("USUARIO"), Field::Key), 0, 1);
     auto *dataEd = new widgets::DBEdit(link, QStringLiteral("DATA_ED"), pagina);
     dataEd->setObjectName(QStringLiteral("dbdataed"));
     dataEd->setEditMask(widgets::masks::date);
     dataEd->setEnabled(false);
-    rotulo(QStringLiteral("DATA EDITADO"), dataEd, 1, 1);
+    form.put(QStringLiteral("DATA EDITADO"), dataEd, 1, 1);
     auto *horaEd = new widgets::DBEdit(link, QStringLiteral("HORA_ED"), pagina);
     horaEd->setObjectName(QStringLiteral("dbhoraed"));
     horaEd->setEditMask(widgets::masks::hour);
     horaEd->setEnabled(false);
-    rotulo(QStringLiteral("HORA EDITADO"), horaEd, 2, 1);
-    grade->setRowStretch(linha + 2, 1);
+    form.put(QStringLiteral("HORA EDITADO"), horaEd, 2, 1);
+    grade->setRowStretch(form.row() + 2, 1);
 
     // The vacancy match follows the grade and the shift, not the school.
     for (QComboBox *b : {serie_, turno_})

@@ -109,58 +109,48 @@ QWidget *TFormCadastroEquipeTecnica::montaCadastro()
     auto *grade = new QGridLayout(pagina);
     grade->setContentsMargins(0, 0, 0, 0);
     grade->setVerticalSpacing(1);
-    int linha = 0;
-    auto rotulo = [&](const QString &texto, QWidget *w, int col, int span) {
-        auto *l = new QLabel(texto, pagina);
-        l->setBuddy(w);
-        c_->setCaption(w, texto);
-        grade->addWidget(l, linha, col, 1, span);
-        grade->addWidget(w, linha + 1, col, 1, span);
-    };
-    auto campo = [&](const char *nome, const char *coluna, Field tipo) {
-        return records::makeField(*c_, QString::fromLatin1(nome), QString::fromLatin1(coluna), tipo, pagina);
-    };
+    records::FormGrid form(*c_, grade, pagina);
     auto lista = [&](const char *nome, const char *coluna, const QStringList &itens) {
         return records::makePickList(*c_, QString::fromLatin1(nome), QString::fromLatin1(coluna), itens,
                                      false, pagina);
     };
 
-    rotulo(QString::fromUtf8("Código"), campo("dbid", "ID", Field::Key), 0, 1);
+    form.put(QString::fromUtf8("Código"), form.field("dbid", "ID", Field::Key), 0, 1);
     // The attendance date is stamped by "Novo", never typed.
     auto *dataAtd = new widgets::DBEdit(c_->dataLink(), QStringLiteral("DATA_ATD"), pagina);
     dataAtd->setObjectName(QStringLiteral("dbdataatd"));
     dataAtd->setEditMask(widgets::masks::date);
     dataAtd->setEnabled(false);
-    rotulo(QStringLiteral("Data Cadastrdo"), dataAtd, 1, 1);
-    linha += 2;
-    rotulo(QStringLiteral("Escola"),
+    form.put(QStringLiteral("Data Cadastrdo"), dataAtd, 1, 1);
+    form.nextLine();
+    form.put(QStringLiteral("Escola"),
            lista("dbescola", "ESCOLA",
                  app::installation().schoolList(app::InstallationData::SchoolList::Referral)),
            0, 4);
-    linha += 2;
-    rotulo(QStringLiteral("Aluno"), campo("dbaluno", "ALUNO", Field::UpperCase), 0, 3);
-    dn_ = static_cast<widgets::DBEdit *>(campo("dbdn", "DN", Field::Date));
-    rotulo(QStringLiteral("Data Nascimento"), dn_, 3, 1);
-    linha += 2;
-    rotulo(QStringLiteral("Responsavel"), campo("dbresponsavel", "RESPONSAVEL", Field::UpperCase), 0, 3);
-    rotulo(QStringLiteral("Contato"), campo("dbcontato", "CONTATO", Field::Phone), 3, 1);
-    linha += 2;
-    rotulo(QString::fromUtf8("Endereço"), campo("dbend", "ENDERECO", Field::UpperCase), 0, 4);
-    linha += 2;
-    rotulo(QStringLiteral("Serie"), lista("dbserie", "SERIE", rules::listaSeries()), 0, 2);
-    rotulo(QStringLiteral("Turno"), lista("dbturno", "TURNO", rules::listaTurnos()), 2, 2);
-    linha += 2;
-    rotulo(QStringLiteral("Professor"), campo("dbprof", "PROFESSOR", Field::UpperCase), 0, 2);
-    rotulo(QStringLiteral("Supervisor"), campo("dbsupervisor", "SUPERVISOR", Field::UpperCase), 2, 2);
-    linha += 2;
+    form.nextLine();
+    form.put(QStringLiteral("Aluno"), form.field("dbaluno", "ALUNO", Field::UpperCase), 0, 3);
+    dn_ = static_cast<widgets::DBEdit *>(form.field("dbdn", "DN", Field::Date));
+    form.put(QStringLiteral("Data Nascimento"), dn_, 3, 1);
+    form.nextLine();
+    form.put(QStringLiteral("Responsavel"), form.field("dbresponsavel", "RESPONSAVEL", Field::UpperCase), 0, 3);
+    form.put(QStringLiteral("Contato"), form.field("dbcontato", "CONTATO", Field::Phone), 3, 1);
+    form.nextLine();
+    form.put(QString::fromUtf8("Endereço"), form.field("dbend", "ENDERECO", Field::UpperCase), 0, 4);
+    form.nextLine();
+    form.put(QStringLiteral("Serie"), lista("dbserie", "SERIE", rules::listaSeries()), 0, 2);
+    form.put(QStringLiteral("Turno"), lista("dbturno", "TURNO", rules::listaTurnos()), 2, 2);
+    form.nextLine();
+    form.put(QStringLiteral("Professor"), form.field("dbprof", "PROFESSOR", Field::UpperCase), 0, 2);
+    form.put(QStringLiteral("Supervisor"), form.field("dbsupervisor", "SUPERVISOR", Field::UpperCase), 2, 2);
+    form.nextLine();
     // The three long texts hold several lines: Enter breaks a line there.
-    rotulo(QStringLiteral("Queixa"), campo("dbqueixa", "QUEIXA", Field::Memo), 0, 4);
-    linha += 2;
-    rotulo(QString::fromUtf8("Observação"), campo("dbobs", "OBS", Field::Memo), 0, 4);
-    linha += 2;
-    rotulo(QStringLiteral("Encaminhamento"), campo("dbencaminhamento", "ENCAMINHAMENTO", Field::Memo), 0, 4);
-    linha += 2;
-    grade->setRowStretch(linha, 1);
+    form.put(QStringLiteral("Queixa"), form.field("dbqueixa", "QUEIXA", Field::Memo), 0, 4);
+    form.nextLine();
+    form.put(QString::fromUtf8("Observação"), form.field("dbobs", "OBS", Field::Memo), 0, 4);
+    form.nextLine();
+    form.put(QStringLiteral("Encaminhamento"), form.field("dbencaminhamento", "ENCAMINHAMENTO", Field::Memo), 0, 4);
+    form.nextLine();
+    grade->setRowStretch(form.row(), 1);
     for (int c = 0; c < 4; ++c)
         grade->setColumnStretch(c, 1);
 
@@ -178,7 +168,7 @@ QWidget *TFormCadastroEquipeTecnica::montaCadastro()
     p.setColor(QPalette::WindowText, QColor(0xff, 0x00, 0x00));
     idade_->setPalette(p);
     fl->addWidget(idade_);
-    grade->addWidget(faixa, linha + 1, 0, 1, 4);
+    grade->addWidget(faixa, form.row() + 1, 0, 1, 4);
     return pagina;
 }
 

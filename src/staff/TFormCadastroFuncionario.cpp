@@ -161,30 +161,20 @@ QWidget *TFormCadastroFuncionario::montaCadastro()
     auto *grade = new QGridLayout;
     grade->setVerticalSpacing(1);
     fora->addLayout(grade, 1);
-    int linha = 0;
-    auto rotulo = [&](const QString &texto, QWidget *w, int col, int span) {
-        auto *l = new QLabel(texto, pagina);
-        l->setBuddy(w);
-        c_->setCaption(w, texto);
-        grade->addWidget(l, linha, col, 1, span);
-        grade->addWidget(w, linha + 1, col, 1, span);
-    };
-    auto campo = [&](const char *nome, const char *coluna, Field tipo) {
-        return records::makeField(*c_, QString::fromLatin1(nome), QString::fromLatin1(coluna), tipo, pagina);
-    };
+    records::FormGrid form(*c_, grade, pagina);
     auto limpo = [](QWidget *w) {
         rules::instalaLimpezaAoSair(static_cast<QLineEdit *>(w));
         return w;
     };
     auto data = [&](const char *nome, const char *coluna) {
-        return static_cast<widgets::DBEdit *>(campo(nome, coluna, Field::Date));
+        return static_cast<widgets::DBEdit *>(form.field(nome, coluna, Field::Date));
     };
 
     // Twelve columns; each box spans what its size asks for.
-    rotulo(QStringLiteral("CODIGO"), campo("dbid", "ID", Field::Key), 0, 2);
-    rotulo(QStringLiteral("MATRICULA"), campo("dbmatricula", "MATRICULA", Field::Text), 2, 3);
+    form.put(QStringLiteral("CODIGO"), form.field("dbid", "ID", Field::Key), 0, 2);
+    form.put(QStringLiteral("MATRICULA"), form.field("dbmatricula", "MATRICULA", Field::Text), 2, 3);
     // The user who last created or changed the row: stamped, never typed.
-    rotulo(QStringLiteral("USUARIO"), campo("dbusuario", "USUARIO", Field::Key), 5, 3);
+    form.put(QStringLiteral("USUARIO"), form.field("dbusuario", "USUARIO", Field::Key), 5, 3);
     auto *sexo = records::makePickList(
         *c_, QStringLiteral("dbsexo"), QStringLiteral("SEXO"),
         {QStringLiteral("FEMININO"), QStringLiteral("MASCULINO"), QStringLiteral("OUTROS")}, false, pagina);
@@ -192,41 +182,41 @@ QWidget *TFormCadastroFuncionario::montaCadastro()
     // take typing, the typed text is cleaned like the other nine boxes.
     if (sexo->lineEdit())
         rules::instalaLimpezaAoSair(sexo->lineEdit());
-    rotulo(QStringLiteral("SEXO"), sexo, 8, 2);
+    form.put(QStringLiteral("SEXO"), sexo, 8, 2);
     dn_ = data("dbdn", "DN");
-    rotulo(QStringLiteral("DATA NASC."), dn_, 10, 2);
-    linha += 2;
-    rotulo(QStringLiteral("NOME"), limpo(campo("dbnome", "NOME", Field::UpperCase)), 0, 8);
-    rotulo(QStringLiteral("NATURALIDADE"), limpo(campo("dbnatural", "NATURALIDADE", Field::UpperCase)), 8, 4);
-    linha += 2;
-    rotulo(QStringLiteral("ENDERECO"), limpo(campo("dbendereco", "ENDERECO", Field::UpperCase)), 0, 5);
-    rotulo(QStringLiteral("NUM"), campo("dbendnum", "NUMERO", Field::Text), 5, 1);
-    rotulo(QStringLiteral("BAIRRO"), limpo(campo("dbbairro", "BAIRRO", Field::UpperCase)), 6, 3);
-    rotulo(QStringLiteral("CIDADE"), limpo(campo("dbcidade", "CIDADE", Field::UpperCase)), 9, 3);
-    linha += 2;
-    rotulo(QStringLiteral("TELEFONE"), campo("dbcontato", "CONTATO", Field::Phone), 0, 2);
-    rotulo(QStringLiteral("CARGO"), limpo(campo("dbcargo", "FUNCAO", Field::UpperCase)), 2, 6);
-    rotulo(QStringLiteral("DATA AD."), data("dbdataadm", "DATA_ADMISSAO"), 8, 2);
-    linha += 2;
-    cpf_ = static_cast<widgets::DBEdit *>(campo("dbcpf", "CPF", Field::Cpf));
+    form.put(QStringLiteral("DATA NASC."), dn_, 10, 2);
+    form.nextLine();
+    form.put(QStringLiteral("NOME"), limpo(form.field("dbnome", "NOME", Field::UpperCase)), 0, 8);
+    form.put(QStringLiteral("NATURALIDADE"), limpo(form.field("dbnatural", "NATURALIDADE", Field::UpperCase)), 8, 4);
+    form.nextLine();
+    form.put(QStringLiteral("ENDERECO"), limpo(form.field("dbendereco", "ENDERECO", Field::UpperCase)), 0, 5);
+    form.put(QStringLiteral("NUM"), form.field("dbendnum", "NUMERO", Field::Text), 5, 1);
+    form.put(QStringLiteral("BAIRRO"), limpo(form.field("dbbairro", "BAIRRO", Field::UpperCase)), 6, 3);
+    form.put(QStringLiteral("CIDADE"), limpo(form.field("dbcidade", "CIDADE", Field::UpperCase)), 9, 3);
+    form.nextLine();
+    form.put(QStringLiteral("TELEFONE"), form.field("dbcontato", "CONTATO", Field::Phone), 0, 2);
+    form.put(QStringLiteral("CARGO"), limpo(form.field("dbcargo", "FUNCAO", Field::UpperCase)), 2, 6);
+    form.put(QStringLiteral("DATA AD."), data("dbdataadm", "DATA_ADMISSAO"), 8, 2);
+    form.nextLine();
+    cpf_ = static_cast<widgets::DBEdit *>(form.field("dbcpf", "CPF", Field::Cpf));
     rules::instalaVerificaCpfAoSair(cpf_);
     cpf_->installEventFilter(this);
-    rotulo(QStringLiteral("CPF"), cpf_, 0, 2);
-    rotulo(QStringLiteral("RG"), campo("dbrg", "RG", Field::Text), 2, 3);
-    rotulo(QStringLiteral("DATA EXP."), data("dbrgdata", "RG_D_EMISSAO"), 5, 2);
-    rotulo(QStringLiteral("ORGAO EXP."), campo("dbrgorgao", "RG_ORGAO", Field::UpperCase), 7, 2);
-    rotulo(QStringLiteral("PASSAPORTE"), campo("dbpassaporte", "PASSAPORTE", Field::Text), 9, 3);
-    linha += 2;
-    rotulo(QStringLiteral("CNH"), campo("dbcnh", "CNH", Field::Text), 0, 3);
-    rotulo(QStringLiteral("CNH CAT."), campo("dbcnhcat", "CNH_CAT", Field::UpperCase), 3, 1);
-    rotulo(QStringLiteral("TITULO"), campo("dbtitulo", "TITULO_ELEITOR", Field::Text), 4, 4);
-    rotulo(QStringLiteral("ZONA"), campo("dbzona", "TITULO_ZONA", Field::Text), 8, 2);
-    rotulo(QStringLiteral("SECAO"), campo("dbsecao", "TITULO_SECAO", Field::Text), 10, 2);
-    linha += 2;
-    rotulo(QStringLiteral("MAE"), limpo(campo("dbmae", "MAE", Field::UpperCase)), 0, 6);
-    rotulo(QStringLiteral("PAI"), limpo(campo("dbpai", "PAI", Field::UpperCase)), 6, 6);
-    linha += 2;
-    rotulo(QStringLiteral("VINCULO"),
+    form.put(QStringLiteral("CPF"), cpf_, 0, 2);
+    form.put(QStringLiteral("RG"), form.field("dbrg", "RG", Field::Text), 2, 3);
+    form.put(QStringLiteral("DATA EXP."), data("dbrgdata", "RG_D_EMISSAO"), 5, 2);
+    form.put(QStringLiteral("ORGAO EXP."), form.field("dbrgorgao", "RG_ORGAO", Field::UpperCase), 7, 2);
+    form.put(QStringLiteral("PASSAPORTE"), form.field("dbpassaporte", "PASSAPORTE", Field::Text), 9, 3);
+    form.nextLine();
+    form.put(QStringLiteral("CNH"), form.field("dbcnh", "CNH", Field::Text), 0, 3);
+    form.put(QStringLiteral("CNH CAT."), form.field("dbcnhcat", "CNH_CAT", Field::UpperCase), 3, 1);
+    form.put(QStringLiteral("TITULO"), form.field("dbtitulo", "TITULO_ELEITOR", Field::Text), 4, 4);
+    form.put(QStringLiteral("ZONA"), form.field("dbzona", "TITULO_ZONA", Field::Text), 8, 2);
+    form.put(QStringLiteral("SECAO"), form.field("dbsecao", "TITULO_SECAO", Field::Text), 10, 2);
+    form.nextLine();
+    form.put(QStringLiteral("MAE"), limpo(form.field("dbmae", "MAE", Field::UpperCase)), 0, 6);
+    form.put(QStringLiteral("PAI"), limpo(form.field("dbpai", "PAI", Field::UpperCase)), 6, 6);
+    form.nextLine();
+    form.put(QStringLiteral("VINCULO"),
            records::makePickList(*c_, QStringLiteral("dbvinculo"), QStringLiteral("VINCULO"),
                                  {QStringLiteral("COMISSIONADO RECRUTAMENTO AMPLO"),
                                   QStringLiteral("COMISSIONADO RECRUTAMENTO LIMITADO"),
@@ -235,19 +225,19 @@ QWidget *TFormCadastroFuncionario::montaCadastro()
                                   QStringLiteral("OUTROS")},
                                  false, pagina),
            0, 4);
-    rotulo(QStringLiteral("DEPARTAMENTO"),
+    form.put(QStringLiteral("DEPARTAMENTO"),
            records::makePickList(
                *c_, QStringLiteral("dbdpto"), QStringLiteral("DPTO"),
                app::installation().schoolList(app::InstallationData::SchoolList::Department), false, pagina),
            4, 4);
     // The work place keeps the letters as typed.
-    rotulo(QStringLiteral("LOCAL"), limpo(campo("dblocal", "LOCAL", Field::Text)), 8, 4);
-    linha += 2;
-    grade->setRowStretch(linha, 1);
+    form.put(QStringLiteral("LOCAL"), limpo(form.field("dblocal", "LOCAL", Field::Text)), 8, 4);
+    form.nextLine();
+    grade->setRowStretch(form.row(), 1);
 
     // The photograph, scaled to its box, and the button that loads it.
     auto *lado = new QVBoxLayout;
-    foto_ = static_cast<widgets::DBImage *>(campo("dbfoto", "FOTO", Field::Picture));
+    foto_ = static_cast<widgets::DBImage *>(form.field("dbfoto", "FOTO", Field::Picture));
     foto_->setFixedSize(170, 200);
     foto_->setFrameShape(QFrame::Box);
     lado->addWidget(foto_);

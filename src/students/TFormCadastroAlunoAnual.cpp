@@ -28,20 +28,6 @@ namespace {
 constexpr int kPrimeiroAnoBase = 2023;
 constexpr int kUltimaInscricao = 3356;
 
-// The birth date of the current row; none when the row has no readable date (or there is no row).
-std::optional<QDate> nascimento(data::TableDataset *ds)
-{
-    if (!ds->isActive() || ds->isEmpty() || ds->recNo() < 0)
-        return std::nullopt;
-    const fb::Value v = ds->value(QStringLiteral("DATA_NASC"));
-    if (v.isNull())
-        return std::nullopt;
-    const QDate d = v.toDate();
-    if (!d.isValid())
-        return std::nullopt;
-    return d;
-}
-
 bool temLinhaAtual(data::TableDataset *ds)
 {
     return ds->isActive() && (ds->isEditing() || (!ds->isEmpty() && ds->recNo() >= 0));
@@ -221,13 +207,13 @@ void TFormCadastroAlunoAnual::mostraTotalVagas()
 void TFormCadastroAlunoAnual::atualizaIdade()
 {
     // A row without a birth date has no age to show.
-    const auto d = nascimento(c_->dataset());
+    const auto d = data::currentDate(*c_->dataset(), QStringLiteral("DATA_NASC"));
     idade_->setText(d ? rules::fnc_retorna_idade(*d) : QString());
 }
 
 void TFormCadastroAlunoAnual::faixaetaria()
 {
-    const auto d = nascimento(c_->dataset());
+    const auto d = data::currentDate(*c_->dataset(), QStringLiteral("DATA_NASC"));
     faixa_->setText(d ? rules::ValidarIdadeCompleta(*d) : QString());
 }
 

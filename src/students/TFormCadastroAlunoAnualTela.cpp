@@ -146,99 +146,89 @@ QWidget *TFormCadastroAlunoAnual::montaCadastro()
     auto *grade = new QGridLayout(painel);
     grade->setContentsMargins(0, 0, 10, 0);
     grade->setVerticalSpacing(1);
-    int linha = 0;
-    auto rotulo = [&](const QString &texto, QWidget *w, int col, int span) {
-        auto *l = new QLabel(texto, painel);
-        l->setBuddy(w);
-        c_->setCaption(w, texto);
-        grade->addWidget(l, linha, col, 1, span);
-        grade->addWidget(w, linha + 1, col, 1, span);
-    };
-    auto campo = [&](const QString &nome, const QString &coluna, Field tipo) {
-        return records::makeField(*c_, nome, coluna, tipo, painel);
-    };
+    records::FormGrid form(*c_, grade, painel);
     auto lista = [&](const QString &nome, const QString &coluna, const QStringList &itens) {
         return records::makePickList(*c_, nome, coluna, itens, false, painel);
     };
     const QStringList simNao{QStringLiteral("SIM"), QStringLiteral("NAO")};
 
-    rotulo(QStringLiteral("CODIGO"), campo(QStringLiteral("dbcodigo"), QStringLiteral("CODIGO"), Field::Key),
+    form.put(QStringLiteral("CODIGO"), form.field(QStringLiteral("dbcodigo"), QStringLiteral("CODIGO"), Field::Key),
            0, 1);
-    rotulo(QStringLiteral("DATA"),
-           campo(QStringLiteral("dbdataatendimento"), QStringLiteral("DATA_ATENDIMENTO"), Field::Date), 1, 1);
-    rotulo(QString::fromUtf8("SITUAÇÃO"),
+    form.put(QStringLiteral("DATA"),
+           form.field(QStringLiteral("dbdataatendimento"), QStringLiteral("DATA_ATENDIMENTO"), Field::Date), 1, 1);
+    form.put(QString::fromUtf8("SITUAÇÃO"),
            lista(QStringLiteral("dbsituacao"), QStringLiteral("SITUACAO"),
                  {QStringLiteral("ATIVO"), QStringLiteral("INATIVO")}),
            2, 1);
-    rotulo(QStringLiteral("ANO BASE"),
+    form.put(QStringLiteral("ANO BASE"),
            lista(QStringLiteral("dbanobase"), QStringLiteral("ANO_BASE"), anosBase()), 3, 1);
-    linha += 2;
+    form.nextLine();
     auto *nome = static_cast<QLineEdit *>(
-        campo(QStringLiteral("dbnome"), QStringLiteral("NOME_ALUNO"), Field::UpperCase));
-    rotulo(QStringLiteral("NOME DO ALUNO"), nome, 0, 3);
+        form.field(QStringLiteral("dbnome"), QStringLiteral("NOME_ALUNO"), Field::UpperCase));
+    form.put(QStringLiteral("NOME DO ALUNO"), nome, 0, 3);
     dataNasc_ = static_cast<widgets::DBEdit *>(
-        campo(QStringLiteral("dbdatanasc"), QStringLiteral("DATA_NASC"), Field::Date));
+        form.field(QStringLiteral("dbdatanasc"), QStringLiteral("DATA_NASC"), Field::Date));
     dataNasc_->installEventFilter(this);
-    rotulo(QStringLiteral("DN"), dataNasc_, 3, 1);
-    linha += 2;
-    auto *cpf = static_cast<QLineEdit *>(campo(QStringLiteral("dbcpf"), QStringLiteral("CPF"), Field::Cpf));
+    form.put(QStringLiteral("DN"), dataNasc_, 3, 1);
+    form.nextLine();
+    auto *cpf = static_cast<QLineEdit *>(form.field(QStringLiteral("dbcpf"), QStringLiteral("CPF"), Field::Cpf));
     rules::instalaVerificaCpfAoSair(cpf);
-    rotulo(QStringLiteral("CPF"), cpf, 0, 1);
-    rotulo(QStringLiteral("NIS"),
-           campo(QStringLiteral("dbnis"), QStringLiteral("NIS_ALUNO"), Field::UpperCase), 1, 1);
-    rotulo(QStringLiteral("NUM SUS"),
-           campo(QStringLiteral("dbnumsus"), QStringLiteral("NUM_SUS"), Field::UpperCase), 2, 1);
-    rotulo(QStringLiteral("REC. BENEFICO"),
+    form.put(QStringLiteral("CPF"), cpf, 0, 1);
+    form.put(QStringLiteral("NIS"),
+           form.field(QStringLiteral("dbnis"), QStringLiteral("NIS_ALUNO"), Field::UpperCase), 1, 1);
+    form.put(QStringLiteral("NUM SUS"),
+           form.field(QStringLiteral("dbnumsus"), QStringLiteral("NUM_SUS"), Field::UpperCase), 2, 1);
+    form.put(QStringLiteral("REC. BENEFICO"),
            lista(QStringLiteral("dbrecebe"), QStringLiteral("RECEBE_S_N"), simNao), 3, 1);
-    linha += 2;
+    form.nextLine();
     auto *endereco = static_cast<QLineEdit *>(
-        campo(QStringLiteral("dbendereco"), QStringLiteral("ENDERECO"), Field::UpperCase));
-    rotulo(QStringLiteral("ENDERECO"), endereco, 0, 3);
+        form.field(QStringLiteral("dbendereco"), QStringLiteral("ENDERECO"), Field::UpperCase));
+    form.put(QStringLiteral("ENDERECO"), endereco, 0, 3);
     auto *bairro = static_cast<QLineEdit *>(
-        campo(QStringLiteral("dbbairro"), QStringLiteral("BAIRRO"), Field::UpperCase));
-    rotulo(QStringLiteral("BAIRRO"), bairro, 3, 1);
-    linha += 2;
+        form.field(QStringLiteral("dbbairro"), QStringLiteral("BAIRRO"), Field::UpperCase));
+    form.put(QStringLiteral("BAIRRO"), bairro, 3, 1);
+    form.nextLine();
     auto *mae = static_cast<QLineEdit *>(
-        campo(QStringLiteral("dbresponsavel1"), QStringLiteral("RESPONSAVEL_1"), Field::UpperCase));
-    rotulo(QStringLiteral("MAE"), mae, 0, 3);
-    rotulo(QStringLiteral("TELEFONE MAE"),
-           campo(QStringLiteral("dbcontato1"), QStringLiteral("CONTATO_1"), Field::Phone), 3, 1);
-    linha += 2;
+        form.field(QStringLiteral("dbresponsavel1"), QStringLiteral("RESPONSAVEL_1"), Field::UpperCase));
+    form.put(QStringLiteral("MAE"), mae, 0, 3);
+    form.put(QStringLiteral("TELEFONE MAE"),
+           form.field(QStringLiteral("dbcontato1"), QStringLiteral("CONTATO_1"), Field::Phone), 3, 1);
+    form.nextLine();
     auto *pai = static_cast<QLineEdit *>(
-        campo(QStringLiteral("dbresponsavel2"), QStringLiteral("RESPONSAVEL_2"), Field::UpperCase));
-    rotulo(QStringLiteral("PAI"), pai, 0, 3);
-    rotulo(QStringLiteral("TELEFONE PAI"),
-           campo(QStringLiteral("dbcontato2"), QStringLiteral("CONTATO_2"), Field::Phone), 3, 1);
-    linha += 2;
-    rotulo(QStringLiteral("ESCOLA"),
+        form.field(QStringLiteral("dbresponsavel2"), QStringLiteral("RESPONSAVEL_2"), Field::UpperCase));
+    form.put(QStringLiteral("PAI"), pai, 0, 3);
+    form.put(QStringLiteral("TELEFONE PAI"),
+           form.field(QStringLiteral("dbcontato2"), QStringLiteral("CONTATO_2"), Field::Phone), 3, 1);
+    form.nextLine();
+    form.put(QStringLiteral("ESCOLA"),
            lista(QStringLiteral("dbescola"), QStringLiteral("NOME_ESCOLA"),
                  app::installation().schoolList(app::InstallationData::SchoolList::Registration)),
            0, 2);
-    rotulo(QStringLiteral("SERIE"),
+    form.put(QStringLiteral("SERIE"),
            lista(QStringLiteral("dbserie"), QStringLiteral("NOME_SERIE"), rules::listaSeriesEja()), 2, 1);
-    rotulo(QStringLiteral("TURNO"),
+    form.put(QStringLiteral("TURNO"),
            lista(QStringLiteral("dbturno"), QStringLiteral("NOME_TURNO"), rules::listaTurnos()), 3, 1);
-    linha += 2;
-    rotulo(QStringLiteral("DECLA_TRAB"),
+    form.nextLine();
+    form.put(QStringLiteral("DECLA_TRAB"),
            lista(QStringLiteral("dbdecltrabalho"), QStringLiteral("DECL_TRABALHO"), simNao), 0, 1);
-    rotulo(QStringLiteral("COMPR_END"),
+    form.put(QStringLiteral("COMPR_END"),
            lista(QStringLiteral("dbdeclendereco"), QStringLiteral("DECL_ENDERECO"),
                  {QStringLiteral("AGUA"), QStringLiteral("LUZ"), QStringLiteral("OUTROS")}),
            1, 1);
     auto *deficiencia = static_cast<QLineEdit *>(
-        campo(QStringLiteral("dbdeficiencia"), QStringLiteral("DEFICIENCIA"), Field::UpperCase));
-    rotulo(QStringLiteral("DEFICIENCIA, QUAL?"), deficiencia, 2, 2);
-    linha += 2;
-    rotulo(QStringLiteral("CONTROLE INTERNO"),
+        form.field(QStringLiteral("dbdeficiencia"), QStringLiteral("DEFICIENCIA"), Field::UpperCase));
+    form.put(QStringLiteral("DEFICIENCIA, QUAL?"), deficiencia, 2, 2);
+    form.nextLine();
+    form.put(QStringLiteral("CONTROLE INTERNO"),
            lista(QStringLiteral("dbcontroleinterno"), QStringLiteral("CONTROLE_INTERNO"), numerosInscricao()),
            0, 1);
     auto *criterio = lista(QStringLiteral("dbcriterio"), QStringLiteral("CRITERIO"), criterios());
     criterio->setToolTip(QStringLiteral("Criterio para Matricular"));
-    rotulo(QStringLiteral("CRITERIOS"), criterio, 1, 2);
+    form.put(QStringLiteral("CRITERIOS"), criterio, 1, 2);
     // The stamp is shown, never typed.
-    rotulo(QStringLiteral("USUARIO"),
-           campo(QStringLiteral("dbusuario"), QStringLiteral("USUARIO"), Field::Key), 3, 1);
-    linha += 2;
+    form.put(QStringLiteral("USUARIO"),
+           form.field(QStringLiteral("dbusuario"), QStringLiteral("USUARIO"), Field::Key), 3, 1);
+    form.nextLine();
     // Under the inscription number: another registration of the same base year that carries it.
     numeroUsado_ = new QLabel(painel);
     numeroUsado_->setObjectName(QStringLiteral("lbnumerousado"));
@@ -246,11 +236,11 @@ QWidget *TFormCadastroAlunoAnual::montaCadastro()
     QFont fn = numeroUsado_->font();
     fn.setBold(true);
     numeroUsado_->setFont(fn);
-    grade->addWidget(numeroUsado_, linha, 0, 1, 4);
-    ++linha;
-    rotulo(QString::fromUtf8("OBSERVAÇÃO"),
-           campo(QStringLiteral("dbobs"), QStringLiteral("OBS"), Field::Memo), 0, 4);
-    grade->setRowStretch(linha + 1, 1);
+    grade->addWidget(numeroUsado_, form.row(), 0, 1, 4);
+    form.skipRow();
+    form.put(QString::fromUtf8("OBSERVAÇÃO"),
+           form.field(QStringLiteral("dbobs"), QStringLiteral("OBS"), Field::Memo), 0, 4);
+    grade->setRowStretch(form.row() + 1, 1);
     for (int col = 0; col < 4; ++col)
         grade->setColumnStretch(col, 1);
 

@@ -148,20 +148,10 @@ QWidget *TFormCadastroControleTransporte::montaCadastro()
     auto *grade = new QGridLayout(caixa);
     grade->setContentsMargins(0, 0, 0, 0);
     grade->setVerticalSpacing(1);
-    int linha = 0;
-    auto rotulo = [&](const QString &texto, QWidget *w, int col, int span) {
-        auto *l = new QLabel(texto, caixa);
-        l->setBuddy(w);
-        c_->setCaption(w, texto);
-        grade->addWidget(l, linha, col, 1, span);
-        grade->addWidget(w, linha + 1, col, 1, span);
-    };
-    auto campo = [&](const QString &nome, const QString &coluna, Field tipo) {
-        return records::makeField(*c_, nome, coluna, tipo, caixa);
-    };
+    records::FormGrid form(*c_, grade, caixa);
     // Upper case, and trimmed and accent-folded on leaving.
     auto limpo = [&](const QString &nome, const QString &coluna) {
-        QWidget *w = campo(nome, coluna, Field::UpperCase);
+        QWidget *w = form.field(nome, coluna, Field::UpperCase);
         rules::instalaLimpezaAoSair(static_cast<QLineEdit *>(w));
         return w;
     };
@@ -171,39 +161,39 @@ QWidget *TFormCadastroControleTransporte::montaCadastro()
         return l;
     };
 
-    rotulo(QStringLiteral("CODIGO"), campo(QStringLiteral("dbid"), QStringLiteral("ID"), Field::Key), 0, 1);
-    rotulo(QStringLiteral("NOME DO ALUNO"), limpo(QStringLiteral("dbaluno"), QStringLiteral("NOME_ALUNO")), 1,
+    form.put(QStringLiteral("CODIGO"), form.field(QStringLiteral("dbid"), QStringLiteral("ID"), Field::Key), 0, 1);
+    form.put(QStringLiteral("NOME DO ALUNO"), limpo(QStringLiteral("dbaluno"), QStringLiteral("NOME_ALUNO")), 1,
            3);
-    rotulo(QStringLiteral("DN"), campo(QStringLiteral("dbdn"), QStringLiteral("DN"), Field::Date), 4, 1);
-    rotulo(QStringLiteral("DATA"), campo(QStringLiteral("dbdata"), QStringLiteral("DATA_HOJE"), Field::Date),
+    form.put(QStringLiteral("DN"), form.field(QStringLiteral("dbdn"), QStringLiteral("DN"), Field::Date), 4, 1);
+    form.put(QStringLiteral("DATA"), form.field(QStringLiteral("dbdata"), QStringLiteral("DATA_HOJE"), Field::Date),
            5, 1);
-    linha += 2;
-    rotulo(QStringLiteral("ESCOLA"),
+    form.nextLine();
+    form.put(QStringLiteral("ESCOLA"),
            escolha(QStringLiteral("db_look_escola"), QStringLiteral("ESCOLA"),
                    app::installation().schoolList(app::InstallationData::SchoolList::Referral)),
            0, 3);
-    rotulo(QString::fromUtf8("SÉRIE"),
+    form.put(QString::fromUtf8("SÉRIE"),
            escolha(QStringLiteral("db_look_serie"), QStringLiteral("SERIE"), rules::listaSeries()), 3, 1);
-    rotulo(QStringLiteral("TURNO"),
+    form.put(QStringLiteral("TURNO"),
            escolha(QStringLiteral("db_look_turno"), QStringLiteral("TURNO"), rules::listaTurnos()), 4, 1);
-    rotulo(QStringLiteral("STATUS"),
+    form.put(QStringLiteral("STATUS"),
            escolha(QStringLiteral("dbstatus"), QStringLiteral("SITUACAO"),
                    {QStringLiteral("AGUARDANDO"), QStringLiteral("AUTORIZADO"), QStringLiteral("INATIVO")}),
            5, 1);
-    linha += 2;
-    rotulo(QStringLiteral("LOCAL EMBARQUE"),
+    form.nextLine();
+    form.put(QStringLiteral("LOCAL EMBARQUE"),
            limpo(QStringLiteral("dbembarque"), QStringLiteral("LOCAL_EMBARQUE")), 0, 6);
-    linha += 2;
-    rotulo(QStringLiteral("RESPONSAVEL"),
+    form.nextLine();
+    form.put(QStringLiteral("RESPONSAVEL"),
            limpo(QStringLiteral("dbresponsavel"), QStringLiteral("RESPONSAVEL_1")), 0, 4);
-    rotulo(QStringLiteral("CONTATO"),
-           campo(QStringLiteral("dbrespcontato"), QStringLiteral("CONTATO_RESPONSAVEL_1"), Field::Phone), 4,
+    form.put(QStringLiteral("CONTATO"),
+           form.field(QStringLiteral("dbrespcontato"), QStringLiteral("CONTATO_RESPONSAVEL_1"), Field::Phone), 4,
            2);
-    linha += 2;
-    rotulo(QStringLiteral("MONITOR"), limpo(QStringLiteral("dbmonitor"), QStringLiteral("NOME_MONITOR")), 0,
+    form.nextLine();
+    form.put(QStringLiteral("MONITOR"), limpo(QStringLiteral("dbmonitor"), QStringLiteral("NOME_MONITOR")), 0,
            4);
-    rotulo(QStringLiteral("CONTATO"),
-           campo(QStringLiteral("dbmonitorcontato"), QStringLiteral("CONTATO_MONITOR"), Field::Phone), 4, 2);
+    form.put(QStringLiteral("CONTATO"),
+           form.field(QStringLiteral("dbmonitorcontato"), QStringLiteral("CONTATO_MONITOR"), Field::Phone), 4, 2);
     for (int col = 0; col < 6; ++col)
         grade->setColumnStretch(col, 1);
     return caixa;

@@ -3,6 +3,7 @@
 // installation data of the source tree, recorded messages and shell, and the referral and vacancy
 // rows the tests start from.
 #include "ScreenHelpers.h"
+#include "ScreenFixture.h"
 #include "TestDatabase.h"
 #include "app/Installation.h"
 #include "app/TDM.h"
@@ -16,20 +17,6 @@
 
 namespace {
 
-class Installation {
-public:
-    Installation()
-    {
-        if (!data_.load(QStringLiteral(MIRABELTA_SOURCE_DIR "/installation/installation.json")))
-            qFatal("%s", qPrintable(data_.errorString()));
-        scoped_ = std::make_unique<app::ScopedInstallation>(data_);
-    }
-
-private:
-    app::InstallationData data_;
-    std::unique_ptr<app::ScopedInstallation> scoped_;
-};
-
 struct Referral {
     int codigo;
     QDate atendimento;
@@ -42,20 +29,9 @@ struct Referral {
     QString contato = {};
 };
 
-struct Fixture {
-    TestDatabase db;
-    std::unique_ptr<TDM> dm;
-    Installation installation;
-    seams::RecordingMessages messages;
-    seams::ScopedMessages messagesGuard{&messages};
+struct Fixture : ScreenFixture {
     seams::RecordingShell shell;
     seams::ScopedShell shellGuard{&shell};
-
-    Fixture() : dm(std::make_unique<TDM>(db.connectAgain())) { DM = dm.get(); }
-    ~Fixture() { DM = nullptr; }
-
-    static fb::Value text(const QString &s) { return s.isNull() ? fb::Value() : fb::Value(s); }
-    static fb::Value date(const QDate &d) { return d.isValid() ? fb::Value(d) : fb::Value(); }
 
     void encaminhamento(const Referral &r)
     {

@@ -2,6 +2,7 @@
 // What the staff tests share: a throw-away database with the data module over it, the
 // installation data of the source tree, scripted messages, dialogs and previews, and reaching a
 // screen's controls by objectName as the clerk does.
+#include "ScreenFixture.h"
 #include "TestDatabase.h"
 #include "ScreenControls.h"
 #include "app/Installation.h"
@@ -32,29 +33,12 @@ inline void typeText(QWidget *w, const QString &text)
     }
 }
 
-struct StaffFixture {
-    TestDatabase db;
-    std::unique_ptr<TDM> dm;
-    app::InstallationData installationData;
-    std::unique_ptr<app::ScopedInstallation> installation;
-    seams::RecordingMessages messages;
-    seams::ScopedMessages messagesGuard{&messages};
+struct StaffFixture : ScreenFixture {
+    const app::InstallationData &installationData = installation.data();
     seams::RecordingShell shell;
     seams::ScopedShell shellGuard{&shell};
     reports::RecordingPreview preview;
     reports::ScopedPreview previewGuard{&preview};
-
-    StaffFixture() : dm(std::make_unique<TDM>(db.connectAgain()))
-    {
-        DM = dm.get();
-        if (!installationData.load(QStringLiteral(MIRABELTA_SOURCE_DIR "/installation/installation.json")))
-            qFatal("%s", qPrintable(installationData.errorString()));
-        installation = std::make_unique<app::ScopedInstallation>(installationData);
-    }
-    ~StaffFixture() { DM = nullptr; }
-
-    static fb::Value text(const QString &s) { return s.isNull() ? fb::Value() : fb::Value(s); }
-    static fb::Value date(const QDate &d) { return d.isValid() ? fb::Value(d) : fb::Value(); }
 
     void login()
     {

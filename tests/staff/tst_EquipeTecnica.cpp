@@ -1,5 +1,6 @@
 // The technical team's follow-up register and its printed sheet, driven through their controls
 // over a throw-away database, as the team uses them.
+#include "../reports/ReportFixture.h"
 #include "StaffFixture.h"
 #include "reports/Document.h"
 #include "reports/ReportOpeners.h"
@@ -16,8 +17,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using reports::BandKind;
@@ -615,18 +614,11 @@ void TstEquipeTecnica::sheetPdf()
     const QString pdf = dir.filePath(QStringLiteral("ficha_acompanhamento.pdf"));
     QString error;
     QVERIFY2(reports::ReportPainter::writePdf(rel.prepare(), pdf, rel.title(), &error), qPrintable(error));
-    const QString out = qEnvironmentVariable("MIRABELTA_REPORT_OUT");
-    if (!out.isEmpty()) {
-        QFile::remove(out + QStringLiteral("/ficha_acompanhamento.pdf"));
-        QFile::copy(pdf, out + QStringLiteral("/ficha_acompanhamento.pdf"));
-    }
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        QSKIP("pdftotext not found: install poppler-utils");
-    QProcess p;
-    p.start(tool, {pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    keep(pdf);
+    const QString text = ReportFixture::poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &error);
+    if (text.isEmpty() && error.endsWith(QLatin1String("install poppler-utils")))
+        QSKIP(qPrintable(error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     for (const char *expected :
          {"PREFEITURA MUNICIPAL DE VARGEDO", "FICHA DE ACOMPANHAMENTO INICIAL", "JOAO PEDRO", "02/04/2015",
           "SUPERVIDOR:", "OBSERVALÇAO", "Vargedo,", "15/08/2024", "PSICOPEDAGOGO(A)", "ASSISTENTE SOCIAL",

@@ -1,5 +1,6 @@
 // The employee register, the staff list and their two documents, driven through their controls
 // over a throw-away database, as a clerk uses them.
+#include "../reports/ReportFixture.h"
 #include "StaffFixture.h"
 #include "reports/Document.h"
 #include "reports/engine/ReportPainter.h"
@@ -16,9 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using reports::BandKind;
@@ -678,18 +677,12 @@ void TstFuncionario::printedListPdf()
     const QString pdf = dir.filePath(QStringLiteral("relatorio_funcionarios.pdf"));
     QString error;
     QVERIFY2(reports::ReportPainter::writePdf(rel.prepare(), pdf, rel.title(), &error), qPrintable(error));
-    const QString out = qEnvironmentVariable("MIRABELTA_REPORT_OUT");
-    if (!out.isEmpty()) {
-        QFile::remove(out + QStringLiteral("/relatorio_funcionarios.pdf"));
-        QFile::copy(pdf, out + QStringLiteral("/relatorio_funcionarios.pdf"));
-    }
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        QSKIP("pdftotext not found: install poppler-utils");
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    keep(pdf);
+    const QString text =
+        ReportFixture::poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &error);
+    if (text.isEmpty() && error.endsWith(QLatin1String("install poppler-utils")))
+        QSKIP(qPrintable(error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     for (const char *expected : {"RELATORIO FUNCIONARIOS", "20/05/2026", "Funcionario", "CARGO", "SETOR",
                                  "ANA PAULA SOUZA", "Garagem Central", "MOTORISTA", "1004"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
@@ -767,18 +760,11 @@ void TstFuncionario::contactCardsPdf()
     const QString pdf = dir.filePath(QStringLiteral("cartoes_contato.pdf"));
     QString error;
     QVERIFY2(reports::ReportPainter::writePdf(rel.prepare(), pdf, rel.title(), &error), qPrintable(error));
-    const QString out = qEnvironmentVariable("MIRABELTA_REPORT_OUT");
-    if (!out.isEmpty()) {
-        QFile::remove(out + QStringLiteral("/cartoes_contato.pdf"));
-        QFile::copy(pdf, out + QStringLiteral("/cartoes_contato.pdf"));
-    }
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        QSKIP("pdftotext not found: install poppler-utils");
-    QProcess p;
-    p.start(tool, {pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    keep(pdf);
+    const QString text = ReportFixture::poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &error);
+    if (text.isEmpty() && error.endsWith(QLatin1String("install poppler-utils")))
+        QSKIP(qPrintable(error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(text.count(QStringLiteral("CARLOS DIAS")), 15);
     QCOMPARE(text.count(QStringLiteral("VIGIA")), 15);
     QCOMPARE(text.count(QStringLiteral("(38)99911-0004")), 15);

@@ -3,6 +3,7 @@
 // the installation data of the source tree, registrations written straight into the table, a
 // login of a chosen level, and reaching the screens' controls by objectName as the clerk does.
 #include "ScreenControls.h"
+#include "ScreenFixture.h"
 #include "TestDatabase.h"
 #include "app/Installation.h"
 #include "app/TDM.h"
@@ -37,33 +38,7 @@ struct Registro {
     QString mae = {};
 };
 
-class Installation {
-public:
-    Installation()
-    {
-        if (!data_.load(QStringLiteral(MIRABELTA_SOURCE_DIR "/installation/installation.json")))
-            qFatal("%s", qPrintable(data_.errorString()));
-        scoped_ = std::make_unique<app::ScopedInstallation>(data_);
-    }
-    const app::InstallationData &data() const { return data_; }
-
-private:
-    app::InstallationData data_;
-    std::unique_ptr<app::ScopedInstallation> scoped_;
-};
-
-struct Fixture {
-    TestDatabase db;
-    std::unique_ptr<TDM> dm;
-    Installation installation;
-    seams::RecordingMessages messages;
-    seams::ScopedMessages messagesGuard{&messages};
-
-    Fixture() : dm(std::make_unique<TDM>(db.connectAgain())) { DM = dm.get(); }
-    ~Fixture() { DM = nullptr; }
-
-    static fb::Value text(const QString &s) { return s.isNull() ? fb::Value() : fb::Value(s); }
-    static fb::Value date(const QDate &d) { return d.isValid() ? fb::Value(d) : fb::Value(); }
+struct Fixture : ScreenFixture {
 
     void registro(const Registro &r)
     {

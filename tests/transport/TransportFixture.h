@@ -3,6 +3,7 @@
 // installation data of the source tree, recorded messages, and the authorisation and president
 // rows the tests start from.
 #include "ScreenControls.h"
+#include "ScreenFixture.h"
 #include "TestDatabase.h"
 #include "app/Installation.h"
 #include "app/TDM.h"
@@ -21,21 +22,6 @@ const QString kBarao = QStringLiteral("E.E. BARAO DE VARGEDO");
 const QString kMaternal = QStringLiteral("MATERNAL I");
 const QString kPeriodo = QString::fromUtf8("1° PERIODO");
 
-class Installation {
-public:
-    Installation()
-    {
-        if (!data_.load(QStringLiteral(MIRABELTA_SOURCE_DIR "/installation/installation.json")))
-            qFatal("%s", qPrintable(data_.errorString()));
-        scoped_ = std::make_unique<app::ScopedInstallation>(data_);
-    }
-    const app::InstallationData &data() const { return data_; }
-
-private:
-    app::InstallationData data_;
-    std::unique_ptr<app::ScopedInstallation> scoped_;
-};
-
 struct Autorizacao {
     int id;
     QString aluno;
@@ -47,17 +33,7 @@ struct Autorizacao {
     QDate data = {};
 };
 
-struct Fixture {
-    TestDatabase db;
-    std::unique_ptr<TDM> dm;
-    Installation installation;
-    seams::RecordingMessages messages;
-    seams::ScopedMessages messagesGuard{&messages};
-
-    Fixture() : dm(std::make_unique<TDM>(db.connectAgain())) { DM = dm.get(); }
-    ~Fixture() { DM = nullptr; }
-
-    static fb::Value text(const QString &s) { return s.isNull() ? fb::Value() : fb::Value(s); }
+struct Fixture : ScreenFixture {
 
     void autorizacao(const Autorizacao &a)
     {

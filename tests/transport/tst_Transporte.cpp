@@ -490,7 +490,7 @@ void TstTransporte::openedFromTheMainWindow()
 void TstTransporte::filterWindowMadeAtStart()
 {
     TestDatabase db;
-    Installation installation;
+    TestInstallation installation;
     seams::RecordingMessages mensagens;
     seams::ScopedMessages guarda(&mensagens);
     QTemporaryDir dir;

@@ -69,23 +69,7 @@ struct Fixture : ScreenFixture {
         vaga(3, kBarao, kMaternal, QStringLiteral("MATUTINO"), 7);
         vaga(4, kArco, kPeriodo, QStringLiteral("MATUTINO"), 4);
     }
-    void login()
-    {
-        db.attachment().executeOnce(QStringLiteral("insert into ACESSO (ID_SENHA, NOME, USUARIO, SENHA, NIVEL) "
-                                                   "values (1, 'ANA', 'ANA', 'S', 10)"));
-        dm->CDSlogin->setParam(QStringLiteral("nome"), fb::Value(QStringLiteral("ANA")));
-        dm->CDSlogin->setParam(QStringLiteral("senha"), fb::Value(QStringLiteral("S")));
-        dm->CDSlogin->open();
-    }
-    QString servidor(const QString &sql)
-    {
-        const fb::Value v = firstValue(db.attachment(), sql);
-        return v.isNull() ? QStringLiteral("<null>") : v.toString();
-    }
 };
-
-
-
 
 QStringList codigos(data::TableDataset *ds, const QString &key = QStringLiteral("CODIGO"))
 {

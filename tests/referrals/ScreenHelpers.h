@@ -17,7 +17,7 @@ const QString kMaternal = QStringLiteral("MATERNAL I");
 const QString kPeriodo = QString::fromUtf8("1° PERIODO");
 
 // The first value of a query, read by the test's own attachment (what the server holds).
-fb::Value firstValue(fb::Attachment &att, const QString &sql)
+inline fb::Value firstValue(fb::Attachment &att, const QString &sql)
 {
     fb::Transaction tra(att, fb::TransactionOptions::readCommittedReadOnly());
     fb::Value out;

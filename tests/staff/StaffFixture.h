@@ -39,31 +39,6 @@ struct StaffFixture : ScreenFixture {
     seams::ScopedShell shellGuard{&shell};
     reports::RecordingPreview preview;
     reports::ScopedPreview previewGuard{&preview};
-
-    void login()
-    {
-        db.attachment().executeOnce(
-            QStringLiteral("insert into ACESSO (ID_SENHA, NOME, USUARIO, SENHA, NIVEL) "
-                           "values (1, 'ANA', 'ANA', 'S', 10)"));
-        dm->CDSlogin->setParam(QStringLiteral("nome"), fb::Value(QStringLiteral("ANA")));
-        dm->CDSlogin->setParam(QStringLiteral("senha"), fb::Value(QStringLiteral("S")));
-        dm->CDSlogin->open();
-    }
-
-    // The first value of a query, as the server holds it ("<null>" for none).
-    QString servidor(const QString &sql)
-    {
-        fb::Transaction tra(db.attachment(), fb::TransactionOptions::readCommittedReadOnly());
-        QString out = QStringLiteral("<null>");
-        {
-            fb::Statement st(tra, sql);
-            auto rs = st.openCursor();
-            if (rs->next() && !rs->value(0).isNull())
-                out = rs->value(0).toString();
-        }
-        tra.commit();
-        return out;
-    }
 };
 
 // The keys listed by a dataset, in its visible order.

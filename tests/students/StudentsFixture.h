@@ -51,30 +51,6 @@ struct Fixture : ScreenFixture {
              text(r.turno), text(r.criterio), date(r.nascimento), text(r.ano), date(r.atendimento),
              text(r.mae)});
     }
-    void login(int nivel)
-    {
-        db.attachment().executeOnce(
-            QStringLiteral("insert into ACESSO (ID_SENHA, NOME, USUARIO, SENHA, NIVEL) "
-                           "values (1, 'ANA', 'ANA', 'S', ?)"),
-            {fb::Value(qint64(nivel))});
-        dm->CDSlogin->setParam(QStringLiteral("nome"), fb::Value(QStringLiteral("ANA")));
-        dm->CDSlogin->setParam(QStringLiteral("senha"), fb::Value(QStringLiteral("S")));
-        dm->CDSlogin->open();
-    }
-    // The first value of a query, as the server holds it; "<null>" for none.
-    QString servidor(const QString &sql)
-    {
-        fb::Transaction tra(db.attachment(), fb::TransactionOptions::readCommittedReadOnly());
-        fb::Value out;
-        {
-            fb::Statement st(tra, sql);
-            auto rs = st.openCursor();
-            if (rs->next())
-                out = rs->value(0);
-        }
-        tra.commit();
-        return out.isNull() ? QStringLiteral("<null>") : out.toString();
-    }
 };
 
 // The values of one column of the visible rows, in the dataset's order.

@@ -51,20 +51,6 @@ struct Fixture : ScreenFixture {
                            "values (?, 'MARIA DAS GRACAS', ?)"),
             {fb::Value(codigo), fb::Value(transporte)});
     }
-    // What the server holds: the first value of `sql`, "<null>" for none.
-    QString servidor(const QString &sql)
-    {
-        fb::Transaction tra(db.attachment(), fb::TransactionOptions::readCommittedReadOnly());
-        QString out = QStringLiteral("<null>");
-        {
-            fb::Statement st(tra, sql);
-            auto rs = st.openCursor();
-            if (rs->next() && !rs->value(0).isNull())
-                out = rs->value(0).toString();
-        }
-        tra.commit();
-        return out;
-    }
 };
 
 // The IDs of the rows a dataset lets through, in its order.

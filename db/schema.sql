@@ -347,7 +347,9 @@ CREATE TABLE RH_FREQ_CABECA (
     ID  INTEGER NOT NULL,
     MES VARCHAR(15),
     ANO VARCHAR(10),
-    CONSTRAINT PK_RH_FREQ_CABECA PRIMARY KEY (ID)
+    CONSTRAINT PK_RH_FREQ_CABECA PRIMARY KEY (ID),
+    -- One sheet a month: two workstations opening a new year at once make its sheets once.
+    CONSTRAINT UQ_RH_FREQ_CABECA_MES_ANO UNIQUE (MES, ANO)
 );
 
 -- Lines of a sheet. They have no key of their own: ID is the sheet's, and a line is found by the

@@ -397,6 +397,10 @@ bool FilterExpression::compare(const Node &n, const PackedRow &row) const
 {
     const bool null = row.isNull(n.field);
     if (n.op == Op::Like) {
+        // A pattern of nothing but '%' is an empty search box: it restricts nothing, so a row
+        // whose column is empty (NULL) stays in sight.
+        if (n.likeParts.empty() && !n.likeAnchoredStart)
+            return true;
         if (null)
             return false;
         if (n.kind == KTextOfValue)

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <stdexcept>
 #include <algorithm>
 
 namespace data {
@@ -279,7 +281,7 @@ void TableDataset::load()
             std::vector<char> scratch;
             while (rs->next())
                 rows.push_back(
-                    Rec{PackedRow::fromResult(defs, *rs, scratch, arena.get()), {}, RowStatus::Unchanged, 0});
+                    Rec{PackedRow::fromResult(defs, *rs, scratch, arena.get()), {}, RowStatus::Unchanged, 0, false, {}});
         }
         tra.commit();
     } catch (const fb::Error &e) {
@@ -305,6 +307,9 @@ void TableDataset::close()
 {
     if (state_ == State::Inactive)
         return;
+    if (hasUnsent())
+        throw std::logic_error(
+            QStringLiteral("%1: fechado com alterações não enviadas ao servidor").arg(name_).toStdString());
     for (TableDataset *d : details_)
         d->close();
     store_.clear();
@@ -325,9 +330,81 @@ void TableDataset::close()
     emit currentChanged();
 }
 
+void TableDataset::reload(const std::function<void()> &whileClosed)
+{
+    settleUnsent();
+    if (isEditing())
+        cancel(); // an edit with nothing changed
+    for (TableDataset *d : details_)
+        if (d->isEditing())
+            d->cancel();
+    close();
+    if (whileClosed)
+        whileClosed();
+    open();
+}
+
+bool TableDataset::ownUnsent() const
+{
+    if (!isActive())
+        return false;
+    if (state_ == State::Insert || (state_ == State::Edit && modified_))
+        return true;
+    return changeCount() > 0;
+}
+
+bool TableDataset::hasUnsent() const
+{
+    if (ownUnsent())
+        return true;
+    return std::any_of(details_.begin(), details_.end(), [](const TableDataset *d) { return d->hasUnsent(); });
+}
+
+void TableDataset::addUnsentGuard(QObject *owner, std::function<void()> guard)
+{
+    unsentGuards_.push_back({owner, [g = std::move(guard)](bool) { g(); }});
+}
+
+bool TableDataset::mayHaveUnsent() const
+{
+    // A row in edit state may hold what the controls have not written into it yet: its guards
+    // look first.
+    return isEditing() || hasUnsent() ||
+           std::any_of(details_.begin(), details_.end(), [](const TableDataset *d) { return d->mayHaveUnsent(); });
+}
+
+void TableDataset::settleUnsent()
+{
+    if (settling_ || !isActive() || !mayHaveUnsent())
+        return;
+    settling_ = true;
+    const auto done = qScopeGuard([this] { settling_ = false; });
+    for (TableDataset *d : details_)
+        d->settleUnsent();
+    std::erase_if(unsentGuards_, [](const BeforePost &b) { return !b.owner; });
+    const std::vector<BeforePost> guards = unsentGuards_;
+    for (const BeforePost &g : guards)
+        if (g.owner && (isEditing() || ownUnsent()))
+            g.hook(false);
+    if (hasUnsent())
+        throw DataError(QStringLiteral("%1: há alterações que ainda não foram enviadas ao servidor; "
+                                       "salve ou cancele antes")
+                            .arg(name_));
+}
+
+void TableDataset::beforeMove(int target)
+{
+    requireActive();
+    if (target != cursor_ && target >= 0 && target < int(view_.size()))
+        for (TableDataset *d : details_)
+            d->settleUnsent();
+    checkBrowseMode();
+}
+
 void TableDataset::refresh()
 {
     requireActive();
+    settleUnsent();
     checkBrowseMode();
     // A detail row being edited is finished as a move would finish it: reloading the details
     // under an edit buffer would leave it pointing at rows that are gone.
@@ -515,8 +592,7 @@ void TableDataset::setCursor(int pos, bool notify)
 
 void TableDataset::first()
 {
-    requireActive();
-    checkBrowseMode();
+    beforeMove(0);
     setCursor(0);
     bof_ = true;
     eof_ = view_.empty();
@@ -525,8 +601,7 @@ void TableDataset::first()
 
 void TableDataset::last()
 {
-    requireActive();
-    checkBrowseMode();
+    beforeMove(int(view_.size()) - 1);
     setCursor(int(view_.size()) - 1);
     eof_ = true;
     bof_ = view_.empty();
@@ -535,8 +610,7 @@ void TableDataset::last()
 
 void TableDataset::next()
 {
-    requireActive();
-    checkBrowseMode();
+    beforeMove(cursor_ + 1);
     if (cursor_ + 1 < int(view_.size())) {
         setCursor(cursor_ + 1);
         bof_ = eof_ = false;
@@ -547,8 +621,7 @@ void TableDataset::next()
 
 void TableDataset::prior()
 {
-    requireActive();
-    checkBrowseMode();
+    beforeMove(cursor_ - 1);
     if (cursor_ > 0) {
         setCursor(cursor_ - 1);
         bof_ = eof_ = false;
@@ -559,8 +632,7 @@ void TableDataset::prior()
 
 void TableDataset::moveTo(int visibleRow)
 {
-    requireActive();
-    checkBrowseMode();
+    beforeMove(visibleRow);
     setCursor(visibleRow);
     bof_ = eof_ = false;
 }
@@ -600,6 +672,14 @@ bool TableDataset::locate(const QString &fieldList, const QList<fb::Value> &valu
             }
         }
         if (all) {
+            // The details' unsent work is settled while they still show the row it belongs to;
+            // settling may change the rows, so the search runs again.
+            if (int(r) != cursor_ && std::any_of(details_.begin(), details_.end(),
+                                                 [](const TableDataset *d) { return d->mayHaveUnsent(); })) {
+                for (TableDataset *d : details_)
+                    d->settleUnsent();
+                return locate(fieldList, values, caseInsensitive, partialKey);
+            }
             setCursor(int(r));
             bof_ = eof_ = false;
             emit currentChanged();
@@ -713,6 +793,7 @@ void TableDataset::edit()
         return;
     }
     editing_ = currentRec();
+    keepServerBlobs(*editing_);
     startEditBuffer(editing_);
     state_ = State::Edit;
     emit stateChanged();
@@ -821,6 +902,7 @@ void TableDataset::remove()
     Rec *rec = currentRec();
     if (!rec)
         throw DataError(QStringLiteral("%1: Não é possível excluir em um dataset vazio").arg(name_));
+    keepServerBlobs(*rec);
     if (rec->status == RowStatus::Unchanged)
         rec->original = rec->current.clone();
     if (!rec->changeSeq || rec->status != RowStatus::Inserted)
@@ -995,7 +1077,9 @@ void TableDataset::refilter(Rec *keep)
         for (Rec *r : ordered_) {
             if (linkField >= 0 && (r->current.isNull(linkField) || r->current.bytes(linkField) != linkBytes))
                 continue;
-            if (useFilter && !r->passes)
+            // A row with unsent changes stays in sight whatever the filter: what was typed is never
+            // hidden before it reaches the server.
+            if (useFilter && !r->passes && r->status == RowStatus::Unchanged)
                 continue;
             view_.push_back(r);
         }
@@ -1036,6 +1120,8 @@ void TableDataset::compileFilter()
 void TableDataset::setFilter(const QString &text)
 {
     if (isActive() && filtered_) {
+        if (text != filterText_)
+            settleUnsent();
         checkBrowseMode();
         // Read the new text first: a text that cannot be read leaves the old filter in force.
         auto expr = std::make_unique<FilterExpression>(text, fields_);
@@ -1064,6 +1150,7 @@ void TableDataset::setFiltered(bool on)
     if (on == filtered_)
         return;
     if (isActive()) {
+        settleUnsent();
         checkBrowseMode();
         if (on)
             compileFilter();
@@ -1240,20 +1327,46 @@ TableDataset::RowStatus TableDataset::rowStatus(int row) const
     return view_[size_t(row)]->status;
 }
 
-QString TableDataset::whereAll(QList<fb::Value> &params, const PackedRow &old) const
+QString TableDataset::whereAll(QList<fb::Value> &params, const Rec &rec) const
 {
+    // Every column is compared, objects (notes, pictures) too: a row another workstation changed
+    // since it was read is refused rather than overwritten.
+    const PackedRow &old = rec.original;
     QStringList terms;
     for (int i = 0; i < int(fields_.size()); ++i) {
-        if (fields_[size_t(i)].isBlob())
-            continue;
-        if (old.isNull(i)) {
-            terms << quotedName(fields_[size_t(i)].name) + QStringLiteral(" IS NULL");
+        const QString column = quotedName(fields_[size_t(i)].name);
+        fb::Value was;
+        if (old.onServer(fields_, i)) {
+            if (!rec.serverBlobs || i >= rec.serverBlobs->size())
+                continue; // never read, never shown: nothing to compare it with
+            was = rec.serverBlobs->at(i);
+        } else if (!old.isNull(i)) {
+            was = old.value(fields_, i);
+        }
+        if (was.isNull()) {
+            terms << column + QStringLiteral(" IS NULL");
         } else {
-            terms << quotedName(fields_[size_t(i)].name) + QStringLiteral(" = ?");
-            params << old.value(fields_, i);
+            terms << column + QStringLiteral(" = ?");
+            params << was;
         }
     }
     return terms.join(QStringLiteral(" AND "));
+}
+
+void TableDataset::keepServerBlobs(Rec &rec) const
+{
+    if (rec.serverBlobs || rec.status != RowStatus::Unchanged || !rec.current.isValid())
+        return;
+    QList<fb::Value> kept(qsizetype(fields_.size()));
+    bool any = false;
+    for (int i = 0; i < int(fields_.size()); ++i)
+        if (rec.current.onServer(fields_, i)) {
+            const QByteArray bytes = fetchBlob(rec, i);
+            kept[i] = bytes.isNull() ? fb::Value() : fb::Value(bytes);
+            any = true;
+        }
+    if (any)
+        rec.serverBlobs = std::make_shared<QList<fb::Value>>(std::move(kept));
 }
 
 QString TableDataset::insertSql(QList<fb::Value> &params, const Rec &rec) const
@@ -1279,7 +1392,7 @@ QString TableDataset::updateSql(QList<fb::Value> &params, const Rec &rec) const
     }
     if (sets.isEmpty())
         return {};
-    const QString where = whereAll(params, rec.original);
+    const QString where = whereAll(params, rec);
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3%4")
         .arg(quotedName(table_), sets.join(QStringLiteral(", ")), where, oneRowOnly());
 }
@@ -1287,7 +1400,7 @@ QString TableDataset::updateSql(QList<fb::Value> &params, const Rec &rec) const
 QString TableDataset::deleteSql(QList<fb::Value> &params, const Rec &rec) const
 {
     return QStringLiteral("DELETE FROM %1 WHERE %2%3")
-        .arg(quotedName(table_), whereAll(params, rec.original), oneRowOnly());
+        .arg(quotedName(table_), whereAll(params, rec), oneRowOnly());
 }
 
 QString TableDataset::oneRowOnly() const
@@ -1448,6 +1561,7 @@ void TableDataset::commitLog()
             r.status = RowStatus::Unchanged;
             r.original = PackedRow();
             r.changeSeq = 0;
+            r.serverBlobs.reset();
         }
     }
     if (!hadDeletes)
@@ -1487,6 +1601,7 @@ void TableDataset::cancelUpdates()
         }
         r.status = RowStatus::Unchanged;
         r.changeSeq = 0;
+        r.serverBlobs.reset();
         kept.push_back(std::move(r));
     }
     store_ = std::move(kept);

@@ -85,10 +85,31 @@ public:
     // --- lifecycle -------------------------------------------------------------------------
     // Server errors of open, refresh and apply are thrown (or, for apply's refused changes,
     // given as reasons) with the clerk's text of data/ServerErrors.h.
-    void open();    // no effect when already open
-    void close();   // drops rows and pending changes
-    // Finishes a pending edit here and in the details first; refused while changes are pending.
+    void open(); // no effect when already open
+    // Drops the rows. Unsent work (see hasUnsent) is never dropped here: closing over it is a
+    // fault of the caller and throws std::logic_error; a step that reads the table again goes
+    // through reload() or refresh(), and a clerk's "give up" through cancelUpdates() first.
+    void close();
+    // Reading the table again: the unsent work is settled first (settleUnsent), then the dataset
+    // is closed, `whileClosed` runs (a filter flag or text to set before the rows come back) and
+    // it is opened again.
+    void reload(const std::function<void()> &whileClosed = {});
+    // Settles unsent work first, then finishes a pending edit here and in the details; refused
+    // while changes are still pending.
     void refresh();
+
+    // --- unsent work ---------------------------------------------------------------------------
+    // A row being typed (an insert, or an edit with something changed) or changes not yet sent
+    // to the server, here or in a detail.
+    bool hasUnsent() const;
+    // Steps that would take unsent work out of sight (reading the table again, a new filter, a
+    // master moving under a detail being typed) first run these guards, in the order added,
+    // while something is still unsent: a guard sends the work, gives it up, or throws data::Abort
+    // to stop the step with everything kept as it was. `owner` removes its guard when it dies.
+    void addUnsentGuard(QObject *owner, std::function<void()> guard);
+    // Runs the guards (the details' first, then this one's) while work is unsent; throws
+    // DataError when none settled it.
+    void settleUnsent();
     bool isActive() const { return state_ != State::Inactive; }
     State state() const { return state_; }
     bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
@@ -182,6 +203,9 @@ private:
         RowStatus status = RowStatus::Unchanged;
         quint64 changeSeq = 0;
         bool passes = false; // the filter's answer, while the visible rows are being rebuilt
+        // The bytes the server held, when the change began, of the objects left on the server:
+        // what an update or delete compares them with (null entries: nothing to compare).
+        std::shared_ptr<QList<fb::Value>> serverBlobs;
     };
     struct Aggregate {
         QString name;
@@ -217,7 +241,10 @@ private:
     QString updateSql(QList<fb::Value> &params, const Rec &rec) const;
     QString deleteSql(QList<fb::Value> &params, const Rec &rec) const;
     QString oneRowOnly() const;
-    QString whereAll(QList<fb::Value> &params, const PackedRow &old) const;
+    QString whereAll(QList<fb::Value> &params, const Rec &rec) const;
+    // Before a row's first change: the bytes of its objects left on the server, for the check
+    // that nobody changed them meanwhile.
+    void keepServerBlobs(Rec &rec) const;
 
     QString name_, table_, sql_, keyField_;
     QString serverSql_; // sql_ with its ":name" parameters turned into markers
@@ -273,6 +300,13 @@ private:
         std::function<void(bool)> hook;
     };
     std::vector<BeforePost> beforePost_;
+    std::vector<BeforePost> unsentGuards_;
+    bool settling_ = false;
+    bool ownUnsent() const;
+    bool mayHaveUnsent() const;
+    // A public cursor move: the row being typed here is posted, and details with unsent work are
+    // settled while the master still shows the row they belong to.
+    void beforeMove(int target);
     void runBeforePost(bool implicit);
     void postRow();
     // The value of field i in a stored row, read from the server when it was left there.

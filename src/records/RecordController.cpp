@@ -38,6 +38,7 @@ RecordController::RecordController(TDM &dm, const Declaration &declaration, QWid
     // Leaving a row being edited (a grid click, a search, a sort) posts it: the required control
     // is checked first, as "Salvar" checks it.
     ds_->addBeforePost(this, [this](bool implicit) { checkBeforeLeavingRow(implicit); });
+    ds_->addUnsentGuard(this, [this] { resolvePendentes(); });
 
     for (Button b : {Button::Novo, Button::Gravar, Button::Excluir, Button::Cancelar, Button::Editar,
                      Button::Sair}) {
@@ -337,26 +338,75 @@ void RecordController::salvar()
     }
     if (validaGravacao && !validaGravacao())
         return;
-    widgets::guarded(window_, [this] {
-        if (!ds_->isEditing() && hasCurrentRow())
-            ds_->edit();
-        link_->updateRecord();
-        ds_->post();
-        const data::ApplyResult result = ds_->applyUpdates(0);
-        if (reportRefused(result, Texts::msgNaoSalvo())) {
-            // The change stays pending; with no "Cancela" to give it up, it is given up here,
-            // or the window could never be left.
-            if (!action(Button::Cancelar)) {
-                ds_->cancelUpdates();
-                ds_->refresh();
-                ativabtn();
-            }
-            return;
+    widgets::guarded(window_, [this] { grava(); });
+}
+
+bool RecordController::grava()
+{
+    if (!ds_->isEditing() && hasCurrentRow())
+        ds_->edit();
+    link_->updateRecord();
+    ds_->post();
+    const data::ApplyResult result = ds_->applyUpdates(0);
+    if (reportRefused(result, Texts::msgNaoSalvo())) {
+        // The change stays pending; with no "Cancela" to give it up, it is given up here,
+        // or the window could never be left.
+        if (!action(Button::Cancelar)) {
+            ds_->cancelUpdates();
+            ds_->refresh();
+            ativabtn();
         }
-        seams::showMessage(Texts::msgSalvo(), window_);
+        return false;
+    }
+    // Success is said only when nothing of this screen's dataset is left unsent.
+    if (ds_->hasUnsent()) {
+        seams::messageBox(window_,
+                          Texts::msgNaoSalvo() + QStringLiteral("\nHá alterações que não chegaram ao servidor."),
+                          seams::programTitle(), seams::Icon::Warning);
+        return false;
+    }
+    seams::showMessage(Texts::msgSalvo(), window_);
+    ativabtn();
+    emit gravado();
+    return true;
+}
+
+void RecordController::resolvePendentes()
+{
+    // What the controls hold goes into the row first: only then is it known whether anything
+    // would be lost.
+    if (ds_->isEditing())
+        link_->updateRecord();
+    if (!ds_->hasUnsent())
+        return;
+    const auto resposta = seams::messageBox(window_, Texts::msgSalvarAlteracoes(), seams::programTitle(),
+                                            seams::Icon::Question,
+                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                            QMessageBox::Cancel);
+    if (resposta == QMessageBox::Yes) {
+        // The row being typed passes the same checks as "Salvar"; one posted already passed them.
+        if (ds_->isEditing()) {
+            QWidget *req = nullptr;
+            if (requiredBlank(&req)) {
+                seams::showMessage(Texts::msgCampoObrigatorio(), window_);
+                req->setFocus(Qt::OtherFocusReason);
+                throw data::Abort();
+            }
+            if (validaGravacao && !validaGravacao())
+                throw data::Abort();
+        }
+        if (!grava())
+            throw data::Abort();
+        return;
+    }
+    if (resposta == QMessageBox::No) {
+        ds_->cancel();
+        ds_->cancelUpdates();
         ativabtn();
-        emit gravado();
-    });
+        emit cancelado();
+        return;
+    }
+    throw data::Abort();
 }
 
 void RecordController::apagar()
@@ -369,16 +419,28 @@ void RecordController::apagar()
         return;
     }
     const auto answer = seams::messageBox(window_, Texts::msgExcluir(), Texts::captionExcluir(),
-                                          seams::Icon::Question, QMessageBox::Yes | QMessageBox::No);
+                                          seams::Icon::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    // Where "Apagar" is offered while a row is being typed, it acts on that row: "Não" leaves it
+    // being typed (nothing is sent without "Salvar"), "Sim" gives up a new row or deletes the one
+    // being changed.
+    if (editingState_ && answer != QMessageBox::Yes)
+        return;
     widgets::guarded(window_, [this, answer] {
-        if (answer == QMessageBox::Yes)
-            ds_->remove();
-        // Applied whatever the answer: anything left pending goes too.
-        reportRefused(ds_->applyUpdates(0), Texts::msgNaoExcluido());
-        if (!variants_.noRereadAfterDelete) {
-            ds_->close();
-            ds_->open();
+        bool apagaAtual = answer == QMessageBox::Yes;
+        if (editingState_) {
+            // A new row is only given up: it never reached the server.
+            if (ds_->state() == data::TableDataset::State::Insert)
+                apagaAtual = false;
+            ds_->cancel();
+            ativabtn();
         }
+        if (apagaAtual)
+            ds_->remove();
+        // Applied whatever the answer: anything left pending goes too. A refused change stays
+        // pending (the close guard offers to give it up): reading the table again would drop it.
+        const bool recusado = reportRefused(ds_->applyUpdates(0), Texts::msgNaoExcluido());
+        if (!variants_.noRereadAfterDelete && !recusado)
+            ds_->reload();
         emit excluido();
     });
 }
@@ -400,6 +462,9 @@ bool RecordController::pesquisa(const QString &texto)
 bool RecordController::filtra(const QString &filtro)
 {
     return widgets::guarded(window_, [this, &filtro] {
+        // A new filter could hide what is being typed: it is settled first.
+        if (!ds_->filtered() || ds_->filter() != filtro)
+            ds_->settleUnsent();
         // A row being edited is left first; when its required field is empty it stays, and so
         // does the filter.
         ds_->checkBrowseMode();

@@ -137,6 +137,11 @@ private:
     void focusControl(const QString &objectName);
     bool requiredBlank(QWidget **control = nullptr) const;
     bool reportRefused(const data::ApplyResult &result, const QString &what);
+    // "Salvar" past its checks: posts, applies and says so only when the server holds the change.
+    bool grava();
+    // The dataset is about to read its rows again, filter them or move its master while
+    // something is unsent: the clerk decides (Sim sends, Não gives up, Cancelar stays).
+    void resolvePendentes();
     bool hasCurrentRow() const;
     void checkBeforeLeavingRow(bool implicit);
     void run(Button b);

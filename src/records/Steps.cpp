@@ -92,11 +92,15 @@ QString Texts::captionSemPermissao()
 QString Texts::msgPendentes(int quantas)
 {
     if (quantas == 1)
-        return QStringLiteral("Há 1 alteração que o servidor não aceitou e que não foi gravada.\n"
+        return QStringLiteral("Há 1 alteração que não foi gravada no servidor.\n"
                               "Deseja descartá-la e sair? (Não: a janela continua aberta)");
-    return QStringLiteral("Há %1 alterações que o servidor não aceitou e que não foram gravadas.\n"
+    return QStringLiteral("Há %1 alterações que não foram gravadas no servidor.\n"
                           "Deseja descartá-las e sair? (Não: a janela continua aberta)")
         .arg(quantas);
+}
+QString Texts::msgSalvarAlteracoes()
+{
+    return QStringLiteral("Deseja salvar as alterações?");
 }
 
 } // namespace records

@@ -67,8 +67,11 @@ struct Texts {
     static QString msgNaoExcluido();      // "Registro não foi excluído"
     static QString msgSemPermissao();     // "Voce Nao tem Permissão" + line break + "Chame o Administrador "
     static QString captionSemPermissao(); // "Sem Permissão"
-    // The close guard's question when changes the server refused are still pending.
+    // The close guard's question when changes are still pending (refused, or never sent).
     static QString msgPendentes(int quantas);
+    // Asked before a step that would take what is being typed out of sight (Sim, Não, Cancelar).
+    static QString msgSalvarAlteracoes(); // "Deseja salvar as alterações?"
+
     // The close guard's question on a screen with no "Cancela" while a row is being edited.
     static QString msgDescartarEdicao();
 };

@@ -184,9 +184,7 @@ void BuscaEncaminhamento::limpa(const QList<QComboBox *> &listas, const QList<QL
 {
     for (QComboBox *c : listas)
         c->setCurrentIndex(-1);
-    ds_->close();
-    ds_->setFiltered(false);
-    ds_->open();
+    ds_->reload([&] { ds_->setFiltered(false); });
     // Emptying a box is no search: the rows stay unfiltered.
     for (QLineEdit *e : caixas) {
         const QSignalBlocker bloqueio(e);

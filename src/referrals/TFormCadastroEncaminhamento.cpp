@@ -112,6 +112,7 @@ TFormCadastroEncaminhamento::TFormCadastroEncaminhamento(TDM &dm, QWidget *paren
     connect(ds, &data::TableDataset::rowsChanged, this, &TFormCadastroEncaminhamento::atualizaPosicao);
     resize(1280, 760);
 
+    dm_.cdsvagas->addUnsentGuard(this, [this] { vagasPendentes(); });
     c_->start();
     // The referral dataset was opened by the controller; the vacancy and president rows with it.
     widgets::guarded(this, [this] {
@@ -162,19 +163,9 @@ void TFormCadastroEncaminhamento::bntfiltroClick()
 {
     widgets::guarded(this, [this] {
         data::TableDataset *ds = c_->dataset();
-        ds->close();
-        ds->setFiltered(false);
-        ds->open();
+        ds->reload([&] { ds->setFiltered(false); });
         data::TableDataset *vagas = dm_.cdsvagas;
-        if (vagas->isActive() && (vagas->isEditing() || vagas->changeCount() > 0)) {
-            // A correction the server refused stays until the clerk gives it up: the rows are
-            // shown unfiltered without reading them again.
-            vagas->setFiltered(false);
-        } else {
-            vagas->close();
-            vagas->setFiltered(false);
-            vagas->open();
-        }
+        vagas->reload([&] { vagas->setFiltered(false); });
         mostraTotal();
         montaVagasDoEncaminhamento();
         atualizaSerie();
@@ -447,16 +438,41 @@ void TFormCadastroEncaminhamento::gravaVaga()
     });
 }
 
+void TFormCadastroEncaminhamento::vagasPendentes()
+{
+    data::TableDataset *vagas = dm_.cdsvagas;
+    const auto resposta = seams::messageBox(this, records::Texts::msgSalvarAlteracoes(), seams::programTitle(),
+                                            seams::Icon::Question,
+                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                            QMessageBox::Cancel);
+    if (resposta == QMessageBox::Cancel)
+        throw data::Abort();
+    if (resposta == QMessageBox::No) {
+        vagas->cancelUpdates();
+        return;
+    }
+    vagas->checkBrowseMode();
+    const data::ApplyResult r = vagas->applyUpdates(0);
+    if (r.ok())
+        return;
+    QString texto = records::Texts::msgNaoSalvo();
+    for (const QString &motivo : r.reasons)
+        texto += QLatin1Char('\n') + motivo;
+    seams::messageBox(this, texto, seams::programTitle(), seams::Icon::Warning);
+    throw data::Abort();
+}
+
 bool TFormCadastroEncaminhamento::vagasPodemFechar()
 {
     data::TableDataset *vagas = dm_.cdsvagas;
     if (!vagas->isActive())
         return true;
     return widgets::guarded(this, [this, vagas] {
-        // A cell being typed and never left does not hold the close.
-        if (vagas->isEditing())
-            vagas->cancel();
+        // A cell being typed and never left is sent as if it had been left.
+        vagas->checkBrowseMode();
         if (vagas->changeCount() == 0)
+            return;
+        if (vagas->applyUpdates(0).ok())
             return;
         const auto resposta = seams::messageBox(this, records::Texts::msgPendentes(vagas->changeCount()),
                                                 seams::programTitle(), seams::Icon::Question,

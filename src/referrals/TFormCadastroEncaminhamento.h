@@ -80,6 +80,8 @@ private:
     void aplicaFiltroVagas(const QString &texto);
     // Leaving a column of the vacancy grid under the list stores the vacancy row at once.
     void gravaVaga();
+    // A vacancy correction still unsent when its rows are to be read again or filtered.
+    void vagasPendentes();
     void pesquisa(const QString &filtro, bool vagas);
     void limpaBuscas();
     void saiDataNasc();

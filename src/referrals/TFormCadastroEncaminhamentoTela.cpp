@@ -400,7 +400,9 @@ QWidget *TFormCadastroEncaminhamento::montaListas()
                              {QStringLiteral("Q_MAT_1"), QStringLiteral("TOTAL")}});
     gradeVagas_->setSelectionBehavior(QAbstractItemView::SelectItems);
     gradeVagas_->setEditable(true);
+    // A corrected count is sent as soon as its cell is left, to another column or another row.
     connect(gradeVagas_, &widgets::DBGrid::columnLeft, this, &TFormCadastroEncaminhamento::gravaVaga);
+    connect(gradeVagas_, &widgets::DBGrid::rowPosted, this, &TFormCadastroEncaminhamento::gravaVaga);
     l->addWidget(gradeVagas_, 1);
     return lado;
 }

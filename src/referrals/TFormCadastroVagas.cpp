@@ -291,9 +291,7 @@ void TFormCadastroVagas::bntfiltroClick()
     widgets::guarded(this, [this] {
         painel_->limpaListas();
         data::TableDataset *ds = c_->dataset();
-        ds->close();
-        ds->setFiltered(false);
-        ds->open();
+        ds->reload([&] { ds->setFiltered(false); });
         aplicaZeroFiltro();
         mostraCadastro(true);
     });

@@ -133,9 +133,7 @@ void TFormCadastroVagasPesquisa::bntfiltroClick()
     widgets::guarded(this, [this] {
         painel_->limpaListas();
         data::TableDataset *ds = dm_.cdsvagas;
-        ds->close();
-        ds->setFiltered(false);
-        ds->open();
+        ds->reload([&] { ds->setFiltered(false); });
         painel_->calculaTotais();
     });
 }

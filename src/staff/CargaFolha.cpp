@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 
 namespace staff {
 namespace {
@@ -153,26 +154,37 @@ QString textoFalhas(const QList<FalhaCelula> &falhas)
 int linhasJaGravadas(fb::Attachment &conexao, const FolhaConvertida &folha)
 {
     constexpr int id = 0, ano = 2, mes = 3;
-    // The workbook's lines by month; each month's stored IDs are read once.
-    QHash<QPair<QString, QString>, QList<qint64>> porMes;
-    for (const QList<fb::Value> &l : folha.linhas)
-        if (!l.at(id).isNull() && !l.at(ano).isNull() && !l.at(mes).isNull())
-            porMes[{l.at(ano).toString(), l.at(mes).toString()}] << l.at(id).toInt();
+    // Month and year are compared as numbers: "3" and "03" are the same month.
+    auto numero = [](const fb::Value &v) -> std::optional<int> {
+        bool ok = false;
+        const int n = v.toString().trimmed().toInt(&ok);
+        return ok ? std::optional<int>(n) : std::nullopt;
+    };
+    QHash<QPair<int, int>, QList<qint64>> porMes;
+    for (const QList<fb::Value> &l : folha.linhas) {
+        if (l.at(id).isNull())
+            continue;
+        const auto a = numero(l.at(ano)), m = numero(l.at(mes));
+        if (a && m)
+            porMes[{*a, *m}] << l.at(id).toInt();
+    }
     if (porMes.isEmpty())
         return 0;
-    int repetidas = 0;
+    QHash<QPair<int, int>, QSet<qint64>> gravados;
     fb::Transaction tra(conexao, fb::TransactionOptions::readCommittedReadOnly());
-    fb::Statement consulta(tra, QStringLiteral("select ID from FOLHA where ANO = ? and MES = ?"));
-    for (auto it = porMes.cbegin(); it != porMes.cend(); ++it) {
-        QSet<qint64> gravados;
-        auto cursor = consulta.openCursor({fb::Value(it.key().first), fb::Value(it.key().second)});
-        while (cursor->next())
-            gravados.insert(cursor->value(0).toInt());
-        cursor->close();
-        for (qint64 i : it.value())
-            repetidas += gravados.contains(i) ? 1 : 0;
+    fb::Statement consulta(tra, QStringLiteral("select ID, ANO, MES from FOLHA"));
+    auto cursor = consulta.openCursor({});
+    while (cursor->next()) {
+        const auto a = numero(cursor->value(1)), m = numero(cursor->value(2));
+        if (a && m && porMes.contains({*a, *m}))
+            gravados[{*a, *m}].insert(cursor->value(0).toInt());
     }
+    cursor->close();
     tra.commit();
+    int repetidas = 0;
+    for (auto it = porMes.cbegin(); it != porMes.cend(); ++it)
+        for (qint64 i : it.value())
+            repetidas += gravados.value(it.key()).contains(i) ? 1 : 0;
     return repetidas;
 }
 

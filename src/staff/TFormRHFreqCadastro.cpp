@@ -93,7 +93,17 @@ int TFormRHFreqCadastro::criaFolhasDoAno(TDM &dm, int ano)
         const data::ApplyResult r = ds->applyUpdates(0);
         if (!r.ok()) {
             ds->cancelUpdates();
-            throw data::DataError(r.reasons.value(0));
+            // Another workstation may have made the same sheets a moment before (each month once
+            // per year is a rule of the table): then they are read, not made again.
+            ds->refresh();
+            QSet<QString> agora;
+            for (const QList<fb::Value> &row : ds->allRows({QStringLiteral("MES"), QStringLiteral("ANO")}))
+                agora.insert(row[0].toString().trimmed() + QLatin1Char('/') + row[1].toString().trimmed());
+            for (const QString &mes : meses())
+                if (!agora.contains(mes + QLatin1Char('/') + textoAno))
+                    throw data::DataError(QStringLiteral("As folhas de frequência de %1 não foram criadas.\n%2")
+                                              .arg(textoAno, r.reasons.value(0)));
+            return 0;
         }
     }
     return criadas;
@@ -114,9 +124,10 @@ TFormRHFreqCadastro::TFormRHFreqCadastro(TDM &dm, QWidget *parent)
     setWindowTitle(QStringLiteral("SME - RH - CADASTRO FREQUENCIA"));
     addController(c_);
     // The schools, the sheets of this year (made when missing), their lines and the employees.
+    // A failure to make the year's sheets is said, and the rest still opens.
+    widgets::guarded(this, [this] { criaFolhasDoAno(dm_, seams::today().year()); });
     widgets::guarded(this, [this] {
         dm_.cds_escola->open();
-        criaFolhasDoAno(dm_, seams::today().year());
         dm_.cds_rh_freq_cabeca->open();
         dm_.cds_rh_freq_corpo->open();
         dm_.cds_funcionario->open();

@@ -165,9 +165,7 @@ void TFormCadastroAlunoAnual::bntfiltroClick()
 {
     widgets::guarded(this, [this] {
         data::TableDataset *ds = c_->dataset();
-        ds->close();
-        ds->setFiltered(false);
-        ds->open();
+        ds->reload([&] { ds->setFiltered(false); });
         mostraTotalGeral();
         busca_->clear();
         filtroEscola_->setCurrentIndex(-1);

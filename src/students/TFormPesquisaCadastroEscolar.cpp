@@ -348,9 +348,7 @@ void TFormPesquisaCadastroEscolar::bntlimparClick()
                 c->setCurrentIndex(-1);
     widgets::guarded(this, [this] {
         data::TableDataset *ds = dm_.cds_cad_escolar_anual;
-        ds->close();
-        ds->setFiltered(false);
-        ds->open();
+        ds->reload([&] { ds->setFiltered(false); });
     });
     buscaNome_->clear();
     mostraTotal();

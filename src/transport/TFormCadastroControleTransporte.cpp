@@ -236,9 +236,7 @@ void TFormCadastroControleTransporte::bntfiltrarClick()
     // Every filter goes: the rows are read again from the server.
     widgets::guarded(this, [this] {
         data::TableDataset *ds = c_->dataset();
-        ds->close();
-        ds->setFiltered(false);
-        ds->open();
+        ds->reload([&] { ds->setFiltered(false); });
     });
 }
 

@@ -226,9 +226,7 @@ void TFormTransporteFiltros::limparFiltroClick()
     widgets::guarded(this, [this] {
         for (QComboBox *c : {escola_, serie_, turno_})
             c->setCurrentIndex(-1);
-        ds_->close();
-        ds_->setFiltered(false);
-        ds_->open();
+        ds_->reload([&] { ds_->setFiltered(false); });
         {
             const QSignalBlocker bloqueio(buscaNome_);
             buscaNome_->clear();

@@ -4,6 +4,14 @@
 #include "rules/UFuncoes.h"
 #include "widgets/UpperCaseValidator.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QRegularExpressionValidator>
 #include <QValidator>
 
@@ -142,6 +150,45 @@ void DBEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     leaveControl();
+}
+
+bool DBEdit::insertFits(const QString &inserted) const
+{
+    // A masked field is as long as its mask, which places the text itself.
+    if (!mask_.isEmpty() || isReadOnly())
+        return true;
+    return acceptsLength(text().size() - selectedText().size() + inserted.size());
+}
+
+void DBEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) && !insertFits(QGuiApplication::clipboard()->text()))
+        return;
+    QLineEdit::keyPressEvent(event);
+}
+
+void DBEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QLatin1String("edit-paste")) {
+            a->disconnect();
+            connect(a, &QAction::triggered, this, [this] {
+                if (insertFits(QGuiApplication::clipboard()->text()))
+                    paste();
+            });
+        }
+    menu->popup(event->globalPos());
+}
+
+void DBEdit::dropEvent(QDropEvent *event)
+{
+    if (event->mimeData() && !insertFits(event->mimeData()->text())) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 } // namespace widgets

@@ -33,8 +33,13 @@ protected:
     void setWritable(bool writable) override;
     void fieldResolved(const data::FieldDef &field) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // A paste (keys, context menu) or a drop longer than the column holds is refused, not cut.
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    bool insertFits(const QString &inserted) const;
     void updateValidator();
     bool upper_ = false;
     bool integerOnly_ = false;

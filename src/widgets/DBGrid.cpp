@@ -286,6 +286,7 @@ void DBGrid::selectionMoved(const QModelIndex &current)
     if (syncing_ || !current.isValid() || !ds_->isActive() || current.row() == ds_->recNo())
         return;
     const int clicked = current.row();
+    const bool wasEditing = ds_->isEditing();
     const bool moved = guarded(this, [this, clicked] {
         if (!ds_->isEditing()) {
             ds_->moveTo(clicked);
@@ -313,6 +314,8 @@ void DBGrid::selectionMoved(const QModelIndex &current)
     });
     // A row that could not be left keeps the cursor, and the selection goes back to it.
     followCursor(ds_->isActive() ? ds_->recNo() : -1);
+    if (moved && wasEditing)
+        emit rowPosted();
     if (moved)
         emit rowClicked(ds_->recNo());
 }

@@ -70,6 +70,9 @@ signals:
     void rowClicked(int visibleRow);
     // The current cell moved to another column of the same row (the column `column` was left).
     void columnLeft(int column);
+    // The row being typed was left (a click or a key to another row) and posted: its change
+    // waits in the dataset to be sent.
+    void rowPosted();
 
 protected:
     // A cell of an editable grid puts its row in edit state before the editor opens, so the

@@ -1,6 +1,8 @@
 #include "widgets/DBMemo.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
 
 namespace widgets {
 
@@ -13,9 +15,21 @@ DBMemo::DBMemo(DataLink *link, const QString &field, QWidget *parent) : QPlainTe
     bind(this, link, field);
 }
 
-void DBMemo::fieldResolved(const data::FieldDef &field)
+void DBMemo::fieldResolved(const data::FieldDef &)
 {
-    maxLength_ = field.type == data::FieldType::Text ? field.size : 0;
+    maxLength_ = textLimit();
+}
+
+qsizetype DBMemo::lengthAfter(qsizetype inserted) const
+{
+    return toPlainText().size() - textCursor().selectedText().size() + inserted;
+}
+
+void DBMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (source && !isReadOnly() && !acceptsLength(lengthAfter(source->text().size())))
+        return;
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 void DBMemo::showValue(const fb::Value &value)
@@ -27,14 +41,18 @@ void DBMemo::showValue(const fb::Value &value)
 
 fb::Value DBMemo::typedValue() const
 {
-    QString t = toPlainText();
-    if (maxLength_ > 0 && t.size() > maxLength_)
-        t.truncate(maxLength_);
+    // Never cut here: a text the column cannot hold is refused when it is written into the row.
+    const QString t = toPlainText();
     return t.isEmpty() ? fb::Value() : fb::Value(t);
 }
 
 void DBMemo::keyPressEvent(QKeyEvent *event)
 {
+    // Typing stops at the column's length, as a one-line edit's does.
+    const QString typed = event->text();
+    if (maxLength_ > 0 && !isReadOnly() && !typed.isEmpty() && (typed.at(0).isPrint() || typed == QLatin1String("\r")) &&
+        !event->matches(QKeySequence::Paste) && lengthAfter(typed.size()) > maxLength_)
+        return;
     if (upper_ && !isReadOnly() && !event->text().isEmpty() && event->text() != event->text().toUpper()) {
         QKeyEvent up(event->type(), event->key(), event->modifiers(), event->text().toUpper(),
                      event->isAutoRepeat(), ushort(event->count()));

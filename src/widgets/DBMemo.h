@@ -20,11 +20,14 @@ protected:
     void setWritable(bool writable) override { setReadOnly(!writable); }
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Pastes and drops: refused whole, with a message, when the column cannot hold the result.
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     bool loading_ = false;
     bool upper_ = false;
     int maxLength_ = 0;
+    qsizetype lengthAfter(qsizetype inserted) const;
     void fieldResolved(const data::FieldDef &field) override;
 };
 

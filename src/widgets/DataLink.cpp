@@ -1,6 +1,7 @@
 #include "widgets/DataLink.h"
 
 #include "widgets/Guarded.h"
+#include "seams/Messages.h"
 
 namespace widgets {
 
@@ -142,6 +143,31 @@ void DataLink::valuesChanged()
 {
     for (DataControl *c : controls_)
         c->refresh(false);
+}
+
+int DataControl::textLimit() const
+{
+    const data::FieldDef *f = fieldDef();
+    if (!f || !f->isText() || f->size <= 0)
+        return 0;
+    return f->size;
+}
+
+bool DataControl::acceptsLength(qsizetype resultingLength) const
+{
+    const int limit = textLimit();
+    if (limit <= 0 || resultingLength <= limit)
+        return true;
+    const data::TableDataset *ds = link_ ? link_->dataset() : nullptr;
+    const QString nome = ds ? ds->caption(field_) : field_;
+    seams::messageBox(widget_,
+                      QStringLiteral("O campo %1 aceita no máximo %2 caracteres; o texto colado ficaria com %3.\n"
+                                     "Nada foi colado.")
+                          .arg(nome)
+                          .arg(limit)
+                          .arg(resultingLength),
+                      seams::programTitle(), seams::Icon::Warning);
+    return false;
 }
 
 } // namespace widgets

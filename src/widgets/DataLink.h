@@ -48,6 +48,11 @@ protected:
     const data::FieldDef *fieldDef() const;
     // For focus-out handlers: writes what was typed, showing an error instead of throwing.
     void leaveControl();
+    // The most characters the field's column holds; 0 when it has no such limit.
+    int textLimit() const;
+    // A paste or drop that would leave `resultingLength` characters: true when the column holds
+    // them, else the clerk is told the field's caption and its limit, and false.
+    bool acceptsLength(qsizetype resultingLength) const;
 
 private:
     friend class DataLink;

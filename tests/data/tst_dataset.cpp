@@ -70,12 +70,14 @@ private slots:
     void stateTransitions();
     void movingPostsTheEdit();
     void refreshRefusedWhilePending();
-    void closeDropsPendingChanges();
+    void unsentWorkIsNeverDroppedSilently();
+    void filterKeepsRowsWithUnsentChanges();
     void refusalAtNthChangeLeavesServerAsItWas();
     void appendRowsAtOnce_data();
     void appendRowsAtOnce();
     void deletedRowIsGoneAfterApply();
     void rowChangedElsewhereIsRefusedAndKeptPending();
+    void twoWorkstationsOnTheServer_data();
     void twoWorkstationsOnTheServer();
     void lockedRowIsRefusedAfterTheTimeout();
     void nestedDetailAppliesWithMaster();
@@ -258,17 +260,70 @@ void TstDataset::refreshRefusedWhilePending()
     QCOMPARE(ds->recordCount(), 2);
 }
 
-void TstDataset::closeDropsPendingChanges()
+void TstDataset::unsentWorkIsNeverDroppedSilently()
 {
     auto &att = db_->attachment();
     auto ds = openTable(att, "SERIE");
+    att.executeOnce("INSERT INTO SERIE (SERIE_ID, SERIE) VALUES (1, 'PRIMEIRA')");
+    ds->refresh();
     ds->insert();
-    ds->setValue("SERIE_ID", 1);
+    ds->setValue("SERIE_ID", 2);
+    ds->setValue("SERIE", "TERCEIRO ANO");
+    QVERIFY(ds->hasUnsent());
+    // Closing over it is a fault of the caller, not a way to lose it.
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, ds->close());
+    QCOMPARE(ds->state(), TableDataset::State::Insert);
+    // Reading the table again with nobody to ask is refused, and everything stays.
+    QVERIFY_THROWS_EXCEPTION(data::DataError, ds->reload());
+    QVERIFY_THROWS_EXCEPTION(data::DataError, ds->refresh());
+    QCOMPARE(ds->asString("SERIE"), QStringLiteral("TERCEIRO ANO"));
+    // A filter that would hide it asks too; posted, it stays in sight whatever the filter.
+    QVERIFY_THROWS_EXCEPTION(data::DataError, data::replaceFilter(*ds, "SERIE like 'PRI%'"));
     ds->post();
-    ds->close();
-    ds->open();
-    QCOMPARE(ds->recordCount(), 0);
+    QCOMPARE(ds->changeCount(), 1);
+
+    // The guard decides: stopping keeps everything, giving up lets the step go on.
+    QObject dono;
+    enum { Para, Desiste } resposta = Para;
+    int perguntas = 0;
+    ds->addUnsentGuard(&dono, [&] {
+        ++perguntas;
+        if (resposta == Para)
+            throw data::Abort();
+        ds->cancelUpdates();
+    });
+    QVERIFY_THROWS_EXCEPTION(data::Abort, ds->reload([&] { ds->setFiltered(false); }));
+    QCOMPARE(perguntas, 1);
+    QCOMPARE(ds->changeCount(), 1);
+    QCOMPARE(ds->recordCount(), 2);
+    resposta = Desiste;
+    data::replaceFilter(*ds, "SERIE like 'PRI%'");
+    QCOMPARE(perguntas, 2);
+    QCOMPARE(ds->recordCount(), 1);
     QCOMPARE(ds->changeCount(), 0);
+    ds->reload(); // nothing unsent: nobody is asked
+    QCOMPARE(perguntas, 2);
+    QCOMPARE(ds->recordCount(), 1);
+}
+
+void TstDataset::filterKeepsRowsWithUnsentChanges()
+{
+    auto &att = db_->attachment();
+    att.executeOnce("INSERT INTO SERIE (SERIE_ID, SERIE) VALUES (1, 'PRIMEIRA')");
+    att.executeOnce("INSERT INTO SERIE (SERIE_ID, SERIE) VALUES (2, 'SEGUNDA')");
+    auto ds = openTable(att, "SERIE", "SERIE_ID");
+    data::replaceFilter(*ds, "SERIE like 'PRI%'");
+    QCOMPARE(ds->recordCount(), 1);
+    // A row typed under the filter that does not match it stays where the clerk sees it.
+    ds->insert();
+    ds->setValue("SERIE_ID", 3);
+    ds->setValue("SERIE", "TERCEIRA");
+    ds->post();
+    QCOMPARE(ds->recordCount(), 2);
+    QCOMPARE(ds->asString("SERIE"), QStringLiteral("TERCEIRA"));
+    QVERIFY(ds->applyUpdates(0).ok());
+    ds->refresh();
+    QCOMPARE(ds->recordCount(), 1);
 }
 
 void TstDataset::refusalAtNthChangeLeavesServerAsItWas()
@@ -313,7 +368,8 @@ void TstDataset::appendRowsAtOnce_data()
     const QList<Value> ok = {Value(7), Value(QStringLiteral("B"))};
     QTest::newRow("after the loaded rows") << "" << "" << ok << QStringList{"M", "C", "A", "B"};
     QTest::newRow("in the sort order") << "TXT" << "" << ok << QStringList{"A", "B", "C", "M"};
-    QTest::newRow("through the filter") << "TXT" << "TXT <> 'C'" << ok << QStringList{"A", "B", "M"};
+    // Unsent rows stay in sight whatever the filter; read again once stored, the filter holds.
+    QTest::newRow("through the filter") << "TXT" << "TXT <> 'C'" << ok << QStringList{"A", "B", "C", "M"};
     QTest::newRow("required value missing") << "" << "" << QList<Value>{Value(), Value(QStringLiteral("B"))}
                                             << QStringList{};
     QTest::newRow("text too long") << "" << "" << QList<Value>{Value(8), Value(QString(61, QLatin1Char('x')))}
@@ -354,6 +410,8 @@ void TstDataset::appendRowsAtOnce()
     QCOMPARE(ds->changeCount(), 3);
     QVERIFY(ds->applyUpdates(0).ok());
     QCOMPARE(count(att, "select count(*) from TIPOS where ID in (5, 6, 7) and MEMO is null"), 3);
+    ds->refresh();
+    QCOMPARE(txts().contains("C"), filter.isEmpty());
 }
 
 void TstDataset::deletedRowIsGoneAfterApply()
@@ -396,8 +454,23 @@ void TstDataset::rowChangedElsewhereIsRefusedAndKeptPending()
     QCOMPARE(r.refused, 1);
 }
 
+void TstDataset::twoWorkstationsOnTheServer_data()
+{
+    QTest::addColumn<QString>("coluna");
+    QTest::addColumn<bool>("adiado"); // objects left on the server until asked for
+    QTest::newRow("number") << "VALOR" << false;
+    QTest::newRow("note (memo)") << "MEMO" << false;
+    QTest::newRow("picture") << "FOTO" << false;
+    QTest::newRow("note left on the server") << "MEMO" << true;
+    QTest::newRow("picture left on the server") << "FOTO" << true;
+}
+
+// The same row changed on two workstations: the second change is refused and kept pending, and
+// the server keeps the first, whatever the column (notes and pictures included).
 void TstDataset::twoWorkstationsOnTheServer()
 {
+    QFETCH(QString, coluna);
+    QFETCH(bool, adiado);
     if (!TestDatabase::serverAvailable()) {
         if (qEnvironmentVariableIsSet("MIRABELTA_FB_SERVER"))
             QFAIL("the local Firebird server is not answering on 127.0.0.1:3050");
@@ -406,21 +479,61 @@ void TstDataset::twoWorkstationsOnTheServer()
     TestDatabase server(true, TestDatabase::Access::Server);
     auto ws1 = server.connectAgain();
     auto ws2 = server.connectAgain();
-    ws1->executeOnce("INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, QTD_VAGAS) VALUES (1, 'E.M. VARGEDO', 10)");
-    auto a = openTable(*ws1, "VAGAS", "VAGA_CODIGO");
-    auto b = openTable(*ws2, "VAGAS", "VAGA_CODIGO");
+    ws1->executeScript(QString::fromLatin1(kAllTypes));
+    ws1->executeOnce("INSERT INTO TIPOS (ID, VALOR, MEMO, FOTO) VALUES (1, 10, 'QUEIXA INICIAL', ?)",
+                     {Value(QByteArray("FOTO-0"))});
+    auto abre = [&](fb::Attachment &att) {
+        auto ds = std::make_unique<TableDataset>("cds_tipos", "TIPOS", "select * from TIPOS");
+        ds->setConnection(&att);
+        ds->setKeyField("ID");
+        ds->setLockTimeout(2);
+        ds->setDeferredBlobs(adiado);
+        ds->open();
+        return ds;
+    };
+    auto valor = [&](int estacao) {
+        if (coluna == QLatin1String("VALOR"))
+            return Value(qint64(10 + estacao));
+        if (coluna == QLatin1String("MEMO"))
+            return Value(QStringLiteral("QUEIXA DA ESTACAO %1").arg(estacao));
+        return Value(QByteArray("FOTO-") + QByteArray::number(estacao));
+    };
+    auto a = abre(*ws1);
+    auto b = abre(*ws2);
     a->edit();
-    a->setValue("QTD_VAGAS", 9);
+    a->setValue(coluna, valor(1));
     a->post();
     b->edit();
-    b->setValue("QTD_VAGAS", 8);
+    b->setValue(coluna, valor(2));
     b->post();
     QVERIFY(a->applyUpdates(0).ok());
     const auto r = b->applyUpdates(0);
     QCOMPARE(r.refused, 1);
     QCOMPARE(b->changeCount(), 1);
-    QCOMPARE(b->asInteger("QTD_VAGAS"), 8);
-    QCOMPARE(count(*ws2, "select QTD_VAGAS from VAGAS"), 9);
+    if (coluna == QLatin1String("VALOR"))
+        QCOMPARE(b->asInteger(coluna), 12);
+    else
+        QCOMPARE(b->value(coluna), valor(2));
+    fb::Transaction tra(*ws2, fb::TransactionOptions::readCommittedReadOnly());
+    {
+        fb::Statement st(tra, QStringLiteral("select %1 from TIPOS where ID = 1").arg(coluna));
+        auto rs = st.openCursor();
+        QVERIFY(rs->next());
+        if (coluna == QLatin1String("FOTO"))
+            QCOMPARE(rs->readBlob(0), valor(1).get<QByteArray>());
+        else if (coluna == QLatin1String("MEMO"))
+            QCOMPARE(rs->value(0).toString(), valor(1).toString());
+        else
+            QVERIFY2(rs->value(0).toString().startsWith(QLatin1String("11")), qPrintable(rs->value(0).toString()));
+    }
+    tra.commit();
+    // Given up, the second workstation reads the first one's change and may change it again.
+    b->cancelUpdates();
+    b->refresh();
+    b->edit();
+    b->setValue(coluna, valor(3));
+    b->post();
+    QVERIFY(b->applyUpdates(0).ok());
 }
 
 void TstDataset::lockedRowIsRefusedAfterTheTimeout()
@@ -505,8 +618,8 @@ void TstDataset::masterRefreshFinishesTheDetailEdit_data()
     QTest::addColumn<bool>("typed");
     QTest::addColumn<bool>("refused");
     QTest::newRow("edit, nothing typed: given up, reloaded") << false << false << false;
-    QTest::newRow("edit with a change: posted, refresh refused") << false << true << true;
-    QTest::newRow("insert: posted, refresh refused") << true << true << true;
+    QTest::newRow("edit with a change: refresh refused") << false << true << true;
+    QTest::newRow("insert: refresh refused") << true << true << true;
 }
 
 void TstDataset::masterRefreshFinishesTheDetailEdit()
@@ -527,13 +640,15 @@ void TstDataset::masterRefreshFinishesTheDetailEdit()
     }
     att.executeOnce("INSERT INTO RH_FREQ_CORPO (ID, ID_FUNCIONARIO, FALTAS) VALUES (1, 200, 0)");
     if (refused) {
+        // Nobody to ask: the refresh is refused and the line stays as it was being typed.
         QVERIFY_THROWS_EXCEPTION(data::DataError, s.cabeca.refresh());
+        QVERIFY(s.corpo.isEditing());
+        s.corpo.post();
         QCOMPARE(s.corpo.changeCount(), 1);
     } else {
         s.cabeca.refresh();
         QCOMPARE(s.corpo.recordCount(), 3); // the row another workstation added
     }
-    // Either way the detail row is no longer being edited, and what was typed is in the row.
     QCOMPARE(s.corpo.state(), TableDataset::State::Browse);
     if (typed)
         QVERIFY(

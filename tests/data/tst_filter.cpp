@@ -88,7 +88,10 @@ void TstFilter::filters_data()
     QTest::newRow("prefix") << "NOME_ALUNO like 'MAR%'" << L{1, 2};
     QTest::newRow("column in lower case") << "nome_aluno like 'MAR%'" << L{1, 2};
     QTest::newRow("case-sensitive") << "NOME_ALUNO like 'mar%'" << L{3};
-    QTest::newRow("like % keeps rows with a name") << "NOME_ALUNO like '%'" << L{1, 2, 3, 5, 6};
+    QTest::newRow("empty search keeps every row, no name too") << "NOME_ALUNO like '%'" << L{1, 2, 3, 4, 5, 6};
+    QTest::newRow("empty search beside another term")
+        << "NOME_ALUNO like '%' and ID_ESCOLA = 5" << L{1, 4};
+    QTest::newRow("a typed letter still leaves out empty names") << "NOME_ALUNO like '%A%'" << L{1, 2};
     QTest::newRow("contains") << "NOME_ALUNO like '%SILVA%'" << L{1};
     QTest::newRow("% in the middle") << "NOME_ALUNO like 'M%S'" << L{};
     QTest::newRow("% in the middle 2") << "NOME_ALUNO like 'MAR%VA'" << L{1};

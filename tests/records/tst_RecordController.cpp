@@ -5,6 +5,7 @@
 #include "records/Parts.h"
 #include "records/RecordController.h"
 #include "records/RecordWindow.h"
+#include "widgets/Guarded.h"
 
 #include <QAction>
 #include <QMenu>
@@ -79,6 +80,8 @@ private slots:
     void masterAndDetailEachGuardTheClose();
     void viewsFollowTheirStep();
     void replacedSteps();
+    void unsentWorkIsAskedForFirst_data();
+    void unsentWorkIsAskedForFirst();
 };
 
 void TstRecordController::masterAndDetailEachGuardTheClose_data()
@@ -166,6 +169,89 @@ void TstRecordController::replacedSteps()
     tela.barraCabeca->button(Button::Editar)->click();
     QVERIFY(!tela.cabeca->isEditingState());
     QVERIFY(tela.close());
+}
+
+// A step that would take what is being typed out of sight asks first: "Cancelar" stops the step
+// with everything kept, "Não" gives the row up and the step goes on, "Sim" stores it (and says
+// so) and the step goes on. The header's row is typed for a new filter or a reading of the table;
+// a sheet's line is typed when another sheet is picked.
+void TstRecordController::unsentWorkIsAskedForFirst_data()
+{
+    QTest::addColumn<QString>("passo");
+    QTest::addColumn<QMessageBox::StandardButton>("resposta");
+    for (const char *passo : {"filtro", "recarga", "outra folha"}) {
+        QTest::addRow("%s, Cancelar", passo) << passo << QMessageBox::Cancel;
+        QTest::addRow("%s, Não", passo) << passo << QMessageBox::No;
+        QTest::addRow("%s, Sim", passo) << passo << QMessageBox::Yes;
+    }
+}
+
+void TstRecordController::unsentWorkIsAskedForFirst()
+{
+    QFETCH(QString, passo);
+    QFETCH(QMessageBox::StandardButton, resposta);
+    RegistersFixture f;
+    // Keys above the generator's: "Novo" draws 1.
+    f.exec(QStringLiteral("insert into RH_FREQ_CABECA (ID, MES, ANO) values (101, 'JANEIRO', '2026')"));
+    f.exec(QStringLiteral("insert into RH_FREQ_CABECA (ID, MES, ANO) values (102, 'FEVEREIRO', '2026')"));
+    f.exec(QStringLiteral("insert into RH_FREQ_CORPO (ID, SITUACAO) values (101, 'ATIVO')"));
+    TelaFolha tela(*f.dm);
+    tela.show();
+    data::TableDataset *folhas = f.dm->cds_rh_freq_cabeca;
+    const bool linha = passo == QLatin1String("outra folha");
+    RecordController *c = linha ? tela.linhas : tela.cabeca;
+    if (linha) {
+        (linha ? tela.barraLinhas : tela.barraCabeca)->button(Button::Editar)->click();
+        type(&tela, "dbsituacao", QStringLiteral("licenca"));
+    } else {
+        tela.barraCabeca->button(Button::Novo)->click();
+        type(&tela, "dbmes", QStringLiteral("marco"));
+    }
+    const QString digitado = linha ? QStringLiteral("LICENCA") : QStringLiteral("MARCO");
+    const QString campo = linha ? QStringLiteral("SITUACAO") : QStringLiteral("MES");
+    const QString consulta = linha ? QStringLiteral("select SITUACAO from RH_FREQ_CORPO")
+                                   : QStringLiteral("select MES from RH_FREQ_CABECA order by ID");
+    f.messages.answers << resposta;
+    bool feito = false;
+    if (passo == QLatin1String("filtro")) {
+        feito = tela.cabeca->filtra(QStringLiteral("MES = 'JANEIRO'"));
+    } else {
+        feito = widgets::guarded(&tela, [&] {
+            if (linha)
+                folhas->next();
+            else
+                folhas->reload();
+        });
+    }
+    QCOMPARE(f.messages.texts().value(0), records::Texts::msgSalvarAlteracoes());
+    QCOMPARE(feito, resposta != QMessageBox::Cancel);
+    switch (resposta) {
+    case QMessageBox::Cancel:
+        QVERIFY(c->isEditingState());
+        QVERIFY(c->dataset()->isEditing());
+        QCOMPARE(c->dataset()->asString(campo), digitado);
+        if (linha)
+            QCOMPARE(folhas->recNo(), 0); // the sheet the line was begun under
+        QVERIFY(!f.texts(consulta).contains(digitado));
+        // Nothing was lost: "Salvar" still stores it.
+        (linha ? tela.barraLinhas : tela.barraCabeca)->button(Button::Gravar)->click();
+        QVERIFY(f.texts(consulta).contains(digitado));
+        break;
+    case QMessageBox::No:
+        QVERIFY(!c->isEditingState());
+        QVERIFY(!c->dataset()->hasUnsent());
+        QVERIFY(!f.texts(consulta).contains(digitado));
+        break;
+    default:
+        QVERIFY(!c->isEditingState());
+        QVERIFY(f.texts(consulta).contains(digitado));
+        QCOMPARE(f.messages.texts().value(1), records::Texts::msgSalvo());
+        break;
+    }
+    if (feito && linha)
+        QCOMPARE(folhas->recNo(), 1);
+    if (feito && passo == QLatin1String("filtro"))
+        QCOMPARE(folhas->filter(), QStringLiteral("MES = 'JANEIRO'"));
 }
 
 QTEST_MAIN(TstRecordController)

@@ -564,7 +564,7 @@ void TstEncaminhamento::vacancyCorrectionRefused()
     click(&screen, "bntsair");
     QVERIFY(screen.isVisible());
     QCOMPARE(f.messages.shown.last().icon, seams::Icon::Question);
-    QVERIFY(f.messages.texts().last().contains(QString::fromUtf8("não aceitou")));
+    QVERIFY(f.messages.texts().last().contains(QString::fromUtf8("não foi gravada no servidor")));
     QCOMPARE(f.dm->cdsvagas->changeCount(), 1);
     // "Yes" gives it up and closes.
     f.messages.answers << QMessageBox::Yes;

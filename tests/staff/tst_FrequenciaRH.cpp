@@ -109,6 +109,8 @@ class TstFrequenciaRH : public QObject {
 private slots:
     void sheetsOfTheYear_data();
     void sheetsOfTheYear();
+    void sheetsOfTheYearMadeOnceByTwoWorkstations();
+    void sheetsThatCannotBeMadeAreReportedAndTheScreenStillLists();
     void yearList();
     void daysWorked_data();
     void daysWorked();
@@ -159,6 +161,37 @@ void TstFrequenciaRH::sheetsOfTheYear()
     }
     QCOMPARE(f.conta(QStringLiteral("select count(*) from RH_FREQ_CABECA")), existentes.size() + criadas);
     QVERIFY(f.messages.shown.isEmpty());
+}
+
+// Two workstations open the screen at the same moment in a new year: each read no sheet of the
+// year, both make them, and the year still has each month once; the second one just reads them.
+void TstFrequenciaRH::sheetsOfTheYearMadeOnceByTwoWorkstations()
+{
+    Fixture f;
+    TDM outra(f.db.connectAgain());
+    outra.cds_rh_freq_cabeca->open(); // read before the first workstation made any
+    QCOMPARE(TFormRHFreqCadastro::criaFolhasDoAno(*f.dm, 2026), 12);
+    QCOMPARE(TFormRHFreqCadastro::criaFolhasDoAno(outra, 2026), 0);
+    QCOMPARE(f.conta(QStringLiteral("select count(*) from RH_FREQ_CABECA where ANO = '2026'")), 12);
+    QCOMPARE(outra.cds_rh_freq_cabeca->changeCount(), 0);
+    QCOMPARE(outra.cds_rh_freq_cabeca->recordCount(), 12);
+}
+
+void TstFrequenciaRH::sheetsThatCannotBeMadeAreReportedAndTheScreenStillLists()
+{
+    Fixture f;
+    seams::FixedClock clock(QDate(2026, 1, 5));
+    f.db.attachment().executeScript(
+        QStringLiteral("alter table RH_FREQ_CABECA add constraint CK_SEM_2026 check (ANO <> '2026');"));
+    TFormRHFreqCadastro tela(*f.dm);
+    tela.show();
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY2(f.messages.texts()[0].contains(QStringLiteral("2026")), qPrintable(f.messages.texts()[0]));
+    QCOMPARE(f.conta(QStringLiteral("select count(*) from RH_FREQ_CABECA")), 0);
+    QVERIFY(f.dm->cds_funcionario->isActive());
+    QCOMPARE(f.dm->cds_funcionario->recordCount(), 3);
+    QVERIFY(f.dm->cds_rh_freq_cabeca->isActive());
+    QCOMPARE(f.dm->cds_rh_freq_cabeca->changeCount(), 0);
 }
 
 void TstFrequenciaRH::yearList()

@@ -128,6 +128,8 @@ private slots:
     void unreadableFileChangesNothing();
     void viewerSearches();
     void emptyingTheTable();
+    void reimportComparesMonthAndYearAsNumbers_data();
+    void reimportComparesMonthAndYearAsNumbers();
 };
 
 void TestImportar::previewAndStore_data()
@@ -437,6 +439,44 @@ void TestImportar::emptyingTheTable()
         tela->close();
     });
     viewer.exec();
+}
+
+// The question before a second load counts the lines of the same month and year written any way:
+// "3", "03" and " 3 " are one month.
+void TestImportar::reimportComparesMonthAndYearAsNumbers_data()
+{
+    QTest::addColumn<QString>("anoGravado");
+    QTest::addColumn<QString>("mesGravado");
+    QTest::addColumn<QString>("anoPlanilha");
+    QTest::addColumn<QString>("mesPlanilha");
+    QTest::addColumn<int>("repetidas");
+    QTest::newRow("same text") << "2024" << "03" << "2024" << "03" << 1;
+    QTest::newRow("leading zero stored") << "2024" << "03" << "2024" << "3" << 1;
+    QTest::newRow("leading zero read") << "2024" << "3" << "2024" << "03" << 1;
+    QTest::newRow("blanks") << " 2024" << "3 " << "2024" << "3" << 1;
+    QTest::newRow("another month") << "2024" << "03" << "2024" << "4" << 0;
+    QTest::newRow("another year") << "2023" << "3" << "2024" << "3" << 0;
+}
+
+void TestImportar::reimportComparesMonthAndYearAsNumbers()
+{
+    QFETCH(QString, anoGravado);
+    QFETCH(QString, mesGravado);
+    QFETCH(QString, anoPlanilha);
+    QFETCH(QString, mesPlanilha);
+    QFETCH(int, repetidas);
+    StaffFixture f;
+    f.db.attachment().executeOnce(QStringLiteral("insert into FOLHA (ID, ANO, MES, SERVIDOR) values (7, ?, ?, 'ANA')"),
+                                  {fb::Value(anoGravado), fb::Value(mesGravado)});
+    staff::FolhaConvertida folha;
+    QList<fb::Value> linha;
+    for (const QString &coluna : staff::colunasFolha())
+        linha << (coluna == QLatin1String("ID")    ? fb::Value(qint64(7))
+                  : coluna == QLatin1String("ANO") ? fb::Value(anoPlanilha)
+                  : coluna == QLatin1String("MES") ? fb::Value(mesPlanilha)
+                                                   : fb::Value());
+    folha.linhas << linha;
+    QCOMPARE(staff::linhasJaGravadas(f.db.attachment(), folha), repetidas);
 }
 
 QTEST_MAIN(TestImportar)

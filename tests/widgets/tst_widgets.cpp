@@ -9,16 +9,19 @@
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
 #include "widgets/DBImage.h"
+#include "widgets/DBMemo.h"
 #include "widgets/DataLink.h"
 #include "widgets/EditMask.h"
 #include "widgets/WindowBehaviours.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFont>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -57,6 +60,8 @@ private slots:
     void bindingToAMissingFieldThrows();
     void browsingLeavesTheRowAlone();
     void upperCaseAndColumnLength();
+    void overLongPasteIsRefusedNamingTheField_data();
+    void overLongPasteIsRefusedNamingTheField();
     void typedTextReachesTheRowBeforeAnyPost_data();
     void typedTextReachesTheRowBeforeAnyPost();
     void cleanUpOnLeavingReachesTheRow();
@@ -66,6 +71,8 @@ private slots:
     void pickLists();
     void gridFollowsTheCursorBothWays();
     void gridClickWhileEditingPostsAndLandsOnTheClickedRow();
+    void gridCorrectionIsPostedWhenTheRowIsLeft_data();
+    void gridCorrectionIsPostedWhenTheRowIsLeft();
     void gridPainterAndMaskedColumn();
     void pictureFromFile();
     void enterMovesToTheNextControl();
@@ -189,6 +196,60 @@ void TstWidgets::upperCaseAndColumnLength()
     QVERIFY2(turma.text().startsWith(QStringLiteral("TURMA ÇÃO XX")), qPrintable(turma.text()));
     turma.setText(QStringLiteral("colado"));
     QCOMPARE(turma.text(), QStringLiteral("COLADO")); // pasted text too
+}
+
+// A note or a line pasted longer than its column is refused whole, with a message naming the
+// field and its limit; one that fits goes in whole. Typing stops at the limit.
+void TstWidgets::overLongPasteIsRefusedNamingTheField_data()
+{
+    QTest::addColumn<bool>("nota");  // a multi-line note (OBS, 255) or a one-line edit (TURMA, 40)
+    QTest::addColumn<int>("excesso"); // characters beyond what the column still holds
+    QTest::newRow("note, one too many") << true << 1;
+    QTest::newRow("note, exactly full") << true << 0;
+    QTest::newRow("line, one too many") << false << 1;
+    QTest::newRow("line, exactly full") << false << 0;
+}
+
+void TstWidgets::overLongPasteIsRefusedNamingTheField()
+{
+    QFETCH(bool, nota);
+    QFETCH(int, excesso);
+    Fixture f;
+    seams::RecordingMessages mensagens;
+    seams::ScopedMessages guarda(&mensagens);
+    data::TableDataset *ds = nota ? f.dm->cdsaluno : f.dm->cds_turmas;
+    const QString campo = nota ? QStringLiteral("OBS") : QStringLiteral("TURMA");
+    const int limite = nota ? 255 : 40;
+    ds->open();
+    ds->setCaption(campo, nota ? QStringLiteral("OBS") : QStringLiteral("Turma"));
+    widgets::DataLink link(ds, QStringLiteral("dslink"));
+    std::unique_ptr<QWidget> w;
+    if (nota)
+        w = std::make_unique<widgets::DBMemo>(&link, campo);
+    else
+        w = std::make_unique<DBEdit>(&link, campo);
+    ds->insert();
+    w->show();
+    w->setFocus();
+    QTest::keyClicks(w.get(), QStringLiteral("AB"));
+    QGuiApplication::clipboard()->setText(QString(limite - 2 + excesso, QChar(0x00C3))); // "Ã"
+    QTest::keyClick(w.get(), Qt::Key_V, Qt::ControlModifier);
+    auto *controle = dynamic_cast<widgets::DataControl *>(w.get());
+    if (excesso > 0) {
+        QCOMPARE(controle->controlText(), QStringLiteral("AB"));
+        QCOMPARE(mensagens.shown.size(), 1);
+        QVERIFY2(mensagens.shown[0].text.contains(nota ? QStringLiteral("OBS") : QStringLiteral("Turma")) &&
+                     mensagens.shown[0].text.contains(QString::number(limite)),
+                 qPrintable(mensagens.shown[0].text));
+    } else {
+        QCOMPARE(controle->controlText().size(), limite);
+        QVERIFY(mensagens.shown.isEmpty());
+        // Full: one more key adds nothing.
+        QTest::keyClicks(w.get(), QStringLiteral("Z"));
+        QCOMPARE(controle->controlText().size(), limite);
+    }
+    link.updateRecord();
+    QCOMPARE(ds->asString(campo), controle->controlText());
 }
 
 void TstWidgets::typedTextReachesTheRowBeforeAnyPost_data()
@@ -420,6 +481,55 @@ void TstWidgets::gridClickWhileEditingPostsAndLandsOnTheClickedRow()
     QCOMPARE(ds->changeCount(), 1);
     QCOMPARE(ds->asString(QStringLiteral("SERIE")), QStringLiteral("S3"));
     QCOMPARE(grid.currentIndex().row(), ds->recNo());
+}
+
+// A count corrected in place waits in the row while the cell moves along it; leaving the row, by
+// a key or a click, posts it and says so (the screen then sends it).
+void TstWidgets::gridCorrectionIsPostedWhenTheRowIsLeft_data()
+{
+    QTest::addColumn<int>("tecla"); // 0: a click on another row
+    QTest::addColumn<bool>("saiDaLinha");
+    QTest::newRow("Tab: next column, same row") << int(Qt::Key_Tab) << false;
+    QTest::newRow("Down: next row") << int(Qt::Key_Down) << true;
+    QTest::newRow("Up: row above") << int(Qt::Key_Up) << true;
+    QTest::newRow("click on another row") << 0 << true;
+}
+
+void TstWidgets::gridCorrectionIsPostedWhenTheRowIsLeft()
+{
+    QFETCH(int, tecla);
+    QFETCH(bool, saiDaLinha);
+    Fixture f;
+    for (int i = 1; i <= 3; ++i)
+        f.exec(QStringLiteral("insert into VAGAS (VAGA_CODIGO, ESCOLA, QTD_VAGAS) values (?, 'A', 5)"),
+               {fb::Value(qint64(i))});
+    data::TableDataset *ds = f.dm->cdsvagas;
+    ds->open();
+    widgets::DBGrid grid(ds);
+    grid.setColumns({{QStringLiteral("QTD_VAGAS"), {}}, {QStringLiteral("ESCOLA"), {}}});
+    grid.setEditable(true);
+    grid.show();
+    grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    QSignalSpy postada(&grid, &widgets::DBGrid::rowPosted);
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(1, 0));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY2(editor, "no cell editor");
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("9"));
+    if (tecla)
+        QTest::keyClick(editor, Qt::Key(tecla));
+    else
+        grid.setCurrentIndex(grid.model()->index(2, 0));
+    QCOMPARE(postada.count(), saiDaLinha ? 1 : 0);
+    QCOMPARE(ds->isEditing(), !saiDaLinha);
+    if (saiDaLinha)
+        QCOMPARE(ds->changeCount(), 1);
+    ds->checkBrowseMode();
+    QVERIFY(ds->locate(QStringLiteral("VAGA_CODIGO"), {fb::Value(qint64(2))}));
+    QCOMPARE(ds->asInteger(QStringLiteral("QTD_VAGAS")), 9);
 }
 
 void TstWidgets::gridPainterAndMaskedColumn()

@@ -56,7 +56,12 @@ finish() {
 
 build_tree() {  # build_tree DIR CMAKE-ARGS...
   local dir=$1; shift
-  cmake -S . -B "$dir" "$@" && cmake --build "$dir" -j"$JOBS"
+  local launcher=()
+  # A compiler cache, when the machine has one, makes a second build of the same sources cheap.
+  if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S . -B "$dir" "${launcher[@]}" "$@" && cmake --build "$dir" -j"$JOBS"
 }
 
 run_ctest() {  # run_ctest DIR

@@ -434,12 +434,19 @@ void RecordController::apagar()
             ds_->cancel();
             ativabtn();
         }
+        const bool haviaPendentes = ds_->changeCount() > 0;
         if (apagaAtual)
             ds_->remove();
-        // Applied whatever the answer: anything left pending goes too. A refused change stays
-        // pending (the close guard offers to give it up): reading the table again would drop it.
+        // Applied whatever the answer: anything left pending goes too.
         const bool recusado = reportRefused(ds_->applyUpdates(0), Texts::msgNaoExcluido());
-        if (!variants_.noRereadAfterDelete && !recusado)
+        if (variants_.noRereadAfterDelete)
+            return;
+        // A refused delete alone is given up, after its message, to show the row as the server
+        // holds it; a refused change the clerk made before stays pending (the close guard offers
+        // to give it up), since reading the table again would drop it unasked.
+        if (recusado && !haviaPendentes)
+            ds_->cancelUpdates();
+        if (!ds_->hasUnsent())
             ds_->reload();
         emit excluido();
     });

@@ -460,10 +460,26 @@ void TstRecordScreen::leavingARowBeingEdited()
     QCOMPARE(ds->recNo(), 1);
     if (!typed.isEmpty())
         type(&s, "dbnome", typed); // still in the field: the dataset collects it before posting
-    if (bySearch)
+    if (bySearch) {
+        // A search could hide the row: the clerk is asked first, and "Sim" saves it as "Salvar"
+        // does (the answer the recorded messages give).
         QTest::keyClicks(s.searchBox(), QStringLiteral("A"));
-    else
-        s.grid()->selectRow(0);
+        QCOMPARE(f.messages.texts().value(0), records::Texts::msgSalvarAlteracoes());
+        if (typed.trimmed().isEmpty()) {
+            QCOMPARE(f.messages.texts().value(1), RecordScreen::msgCampoObrigatorio());
+            QCOMPARE(ds->state(), data::TableDataset::State::Insert);
+            QCOMPARE(ds->filter(), filterBefore);
+            QVERIFY(s.isEditingState());
+            return;
+        }
+        QCOMPARE(f.messages.texts().value(1), RecordScreen::msgSalvo());
+        QVERIFY(!s.isEditingState());
+        QCOMPARE(ds->changeCount(), 0);
+        QCOMPARE(f.texts(QStringLiteral("select SERIE from SERIE order by SERIE")), (QStringList{"A", "B", typed}));
+        QCOMPARE(ds->filter(), QStringLiteral("SERIE like 'A%'"));
+        return;
+    }
+    s.grid()->selectRow(0);
 
     if (typed.trimmed().isEmpty()) {
         // The same check as "Salvar": nothing posted, the cursor and the filter stay.

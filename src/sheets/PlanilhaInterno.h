@@ -26,11 +26,13 @@ constexpr int maxLinhas = 1048576;
 constexpr int maxColunas = 16384;
 
 // Limits for a workbook (a payroll holds some thousands of lines of eleven cells).
-constexpr qsizetype maxCelulas = 2'000'000;        // cells holding a value
+// They keep any workbook of up to 10 MB within some seconds and a few hundred MB: the XML reader
+// parses some 6 to 10 MB of dense markup a second.
+constexpr qsizetype maxCelulas = 1'000'000;        // cells holding a value
 constexpr qsizetype maxTextoCelula = 32767;        // characters in one cell, as the spreadsheets allow
-constexpr qsizetype maxTextoTotal = 64'000'000;    // characters in all the cells and shared texts
-constexpr qsizetype maxParte = 64 * 1024 * 1024;   // bytes of one inflated part of a zipped workbook
-constexpr qsizetype maxArquivo = 64 * 1024 * 1024; // bytes of a binary workbook or a text file
+constexpr qsizetype maxTextoTotal = 32'000'000;    // characters in all the cells and shared texts
+constexpr qsizetype maxParte = 24 * 1024 * 1024;   // inflated bytes of all the parts a zipped workbook reads
+constexpr qsizetype maxArquivo = 32 * 1024 * 1024; // bytes of a binary workbook or a text file
 constexpr int maxAtributos = 64;                   // attributes of one XML element
 
 // Cells arrive in any order (0-based positions); montar() sorts them and takes the used range

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <unzip.h>
 
+#include <algorithm>
+
 namespace sheets::interno {
 
 // minizip is the zip library libxlsxwriter writes workbooks with; a second zip library exporting
@@ -63,6 +65,7 @@ bool Zip::ler(const QString &nome, QByteArray &dados, qsizetype limite)
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return false;
+    limite = std::max<qsizetype>(0, limite - lidos_);
     if (info.uncompressed_size > quint64(limite)) {
         grandeDemais_ = true;
         return false;
@@ -92,6 +95,7 @@ bool Zip::ler(const QString &nome, QByteArray &dados, qsizetype limite)
         dados.clear();
         return false;
     }
+    lidos_ += dados.size();
     return true;
 }
 

@@ -277,7 +277,7 @@ private slots:
             << "sem_valor.ods" << semValor.arg("%1", "a célula A2 tem uma fórmula sem valor calculado");
         // Crafted files: refused before they cost time or memory.
         const QString grande = "A primeira planilha do arquivo \"%1\" é grande demais para ser lida.";
-        QTest::newRow("three million cells") << "muitas_celulas.xlsx" << grande;
+        QTest::newRow("over a million cells") << "muitas_celulas.xlsx" << grande;
         QTest::newRow("part inflating past the limit") << "inflada.xlsx" << grande;
         QTest::newRow("a row repeated a million times") << "repetidas.ods" << grande;
         QTest::newRow("a billion spaces") << "espacos.ods" << grande;

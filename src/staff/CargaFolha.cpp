@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <optional>
@@ -142,7 +143,7 @@ FolhaConvertida converterFolha(const sheets::Planilha &planilha, const data::Tab
     for (int linha = 1; linha < planilha.linhas; ++linha) {
         // The line's cells from A to K, found in one pass over the cells it holds.
         const auto [inicio, fim] = planilha.linha(linha);
-        const sheets::Celula *daLinha[11] = {};
+        QVarLengthArray<const sheets::Celula *, 16> daLinha(nColunas, nullptr);
         bool algum = false;
         for (qsizetype i = inicio; i < fim && planilha.celulas[i].coluna < nColunas; ++i) {
             daLinha[planilha.celulas[i].coluna] = &planilha.celulas[i].celula;

@@ -114,7 +114,7 @@ fuzz() {
       rc=1
     fi
     grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY)' "build-fuzz/fuzz_$alvo.log"
-    grep -E '^#[0-9]+ +DONE' "build-fuzz/fuzz_$alvo.log" | tail -n 1
+    grep -E '^#[0-9]+[[:space:]]+DONE' "build-fuzz/fuzz_$alvo.log" | tail -n 1
     rm -rf "$novos"
   done
   return $rc

@@ -147,8 +147,8 @@ int run(const Options &opt, const QString &banco, const QString &planilha)
         folha.refresh();
         t0 = Clock::now();
         const staff::FolhaConvertida convertida = staff::converterFolha(modelo.planilha(), folha);
-        if (!convertida.falhas.isEmpty())
-            throw fb::Error(staff::textoFalhas(convertida.falhas));
+        if (convertida.recusada())
+            throw fb::Error(staff::textoFalhas(convertida));
         if (staff::linhasJaGravadas(dm.conexao(), convertida) != 0)
             throw fb::Error(QStringLiteral("the table was not empty"));
         const QString erro = staff::gravarFolha(folha, convertida);

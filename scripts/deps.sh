@@ -24,7 +24,6 @@ PACKAGES=(
   xauth
   poppler-utils
   libminizip-dev
-  libfreexl-dev
   libxlsxwriter-dev
   libgl-dev
   imagemagick

@@ -6,6 +6,11 @@
 #   3. build/      RelWithDebInfo build, then ctest
 #   4. build-asan/ Debug build with AddressSanitizer + UndefinedBehaviorSanitizer
 #                  (-DMIRABELTA_SANITIZE=ON, benchmarks off), then ctest again
+#   5. build-fuzz/ when clang++ is installed: the libFuzzer targets of tests/fuzz (one per
+#                  workbook reader, one for the filter language), each run for
+#                  MIRABELTA_FUZZ_SECONDS (45) over its kept corpus; new inputs go to a scratch
+#                  folder; a crash, a unit over 5 s or an allocation over 600 MB fails the step
+#                  and leaves its input in build-fuzz/
 # Extra arguments go to both ctest runs, e.g. `bash scripts/test.sh -R rules`.
 # Exits non-zero when any step fails and ends with one summary line.
 #
@@ -99,6 +104,31 @@ if step asan-build build_tree build-asan -DMIRABELTA_SANITIZE=ON -DMIRABELTA_BEN
   step asan-tests run_ctest_sanitized build-asan
 else
   skip asan-tests
+fi
+
+fuzz() {
+  CC=clang CXX=clang++ cmake -S tests/fuzz -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+    cmake --build build-fuzz -j"$JOBS" || return 1
+  local alvo novos rc=0
+  for alvo in xlsx xls ods texto filtro; do
+    novos=$(mktemp -d)
+    echo "fuzz_$alvo:"
+    if ! build-fuzz/fuzz_$alvo -max_total_time="${MIRABELTA_FUZZ_SECONDS:-45}" -timeout=5 -malloc_limit_mb=600 \
+         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build-fuzz/ "$novos" "tests/fuzz/corpus/$alvo" \
+         >"build-fuzz/fuzz_$alvo.log" 2>&1; then
+      rc=1
+    fi
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|==[0-9]+==ERROR|SUMMARY)' "build-fuzz/fuzz_$alvo.log"
+    grep -E '^#[0-9]+[[:space:]]+DONE' "build-fuzz/fuzz_$alvo.log" | tail -n 1
+    rm -rf "$novos"
+  done
+  return $rc
+}
+
+if command -v clang++ >/dev/null 2>&1; then
+  step fuzz fuzz
+else
+  skip fuzz
 fi
 
 finish

@@ -122,10 +122,22 @@ private:
         return int(nodes_.size()) - 1;
     }
 
+    // Parentheses nest, and "and"/"or" terms chain, no deeper than this: evaluation recurses once
+    // per level, and a text from anywhere must not run the stack out.
+    static constexpr int kMaxDepth = 64;
+    static constexpr int kMaxTerms = 1000;
+
+    void countTerm()
+    {
+        if (++terms_ > kMaxTerms)
+            fail(QStringLiteral("termos demais (mais de %1)").arg(kMaxTerms));
+    }
+
     int parseOr()
     {
         int left = parseAnd();
         while (isWord("or")) {
+            countTerm();
             ++pos_;
             FilterExpression::Node n;
             n.op = FilterExpression::Op::Or;
@@ -140,6 +152,7 @@ private:
     {
         int left = parsePrimary();
         while (isWord("and")) {
+            countTerm();
             ++pos_;
             FilterExpression::Node n;
             n.op = FilterExpression::Op::And;
@@ -153,8 +166,11 @@ private:
     int parsePrimary()
     {
         if (isSymbol("(")) {
+            if (++depth_ > kMaxDepth)
+                fail(QStringLiteral("parênteses aninhados demais (mais de %1)").arg(kMaxDepth));
             ++pos_;
             const int inner = parseOr();
+            --depth_;
             if (!isSymbol(")"))
                 fail(QStringLiteral("falta ')'"));
             ++pos_;
@@ -307,6 +323,8 @@ private:
     std::vector<FilterExpression::Node> &nodes_;
     std::vector<Token> tokens_;
     size_t pos_ = 0;
+    int depth_ = 0;
+    int terms_ = 0;
 };
 
 template <class T> bool ordered(FilterExpression::Op op, const T &a, const T &b)

@@ -200,6 +200,8 @@ bool ReportPreview::exportSheet()
         seams::showError(QStringLiteral("Não foi possível salvar a planilha %1: %2").arg(path, result.erro), this);
         return false;
     }
+    if (!result.aviso.isEmpty())
+        seams::showMessage(result.aviso, this);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
@@ -50,15 +51,36 @@ bool concluir(QSaveFile &destino, QString &erro)
 
 // --- text file --------------------------------------------------------------------------------
 
+// A text a spreadsheet would take for a formula: it begins with "=", "+", "-" or "@" (or a tab or
+// carriage return, which some trim first), and is not a plain number ("-12", "-1.234,56").
+bool pareceFormula(const QString &texto)
+{
+    if (texto.isEmpty())
+        return false;
+    const QChar c = texto.front();
+    if (c != u'=' && c != u'+' && c != u'-' && c != u'@' && c != u'\t' && c != u'\r')
+        return false;
+    static const QRegularExpression numero(QStringLiteral(R"(^[+-]\d[\d.]*(,\d+)?$)"));
+    return !numero.match(texto).hasMatch();
+}
+
 void campoCsv(QByteArray &saida, const QString &texto)
 {
-    const bool aspas = texto.contains(QLatin1Char(';')) || texto.contains(QLatin1Char('"')) ||
-                       texto.contains(QLatin1Char('\n')) || texto.contains(QLatin1Char('\r'));
+    // A spreadsheet opening the file may split at commas too (its default on first import), so a
+    // comma is quoted as well as the separator.
+    const bool formula = pareceFormula(texto);
+    const bool aspas = formula || texto.contains(QLatin1Char(';')) || texto.contains(QLatin1Char(',')) ||
+                       texto.contains(QLatin1Char('"')) || texto.contains(QLatin1Char('\n')) ||
+                       texto.contains(QLatin1Char('\r'));
     if (!aspas) {
         saida += texto.toUtf8();
         return;
     }
     saida += '"';
+    // A leading apostrophe, inside the quotes, keeps a would-be formula a text in every suite:
+    // it is shown, so the clerk sees the value was guarded.
+    if (formula)
+        saida += '\'';
     saida += QString(texto).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8();
     saida += '"';
 }
@@ -226,12 +248,24 @@ QString falhaDoGerador(lxw_error erro)
     return QStringLiteral("o gerador de planilhas recusou o arquivo (%1)").arg(QString::fromUtf8(lxw_strerror(erro)));
 }
 
+// A text longer than a cell holds is cut at a character boundary (never between the two halves of
+// a character outside the basic plane) and counted in `cortadas`.
 lxw_error escreverTexto(lxw_worksheet *ws, lxw_row_t linha, lxw_col_t coluna, const QString &texto,
-                        lxw_format *formato = nullptr)
+                        lxw_format *formato, int *cortadas)
 {
     if (texto.isEmpty())
         return LXW_NO_ERROR;
-    const QByteArray utf8 = (texto.size() > kMaxTexto ? texto.left(kMaxTexto) : texto).toUtf8();
+    QByteArray utf8;
+    if (texto.size() > kMaxTexto) {
+        qsizetype n = kMaxTexto;
+        if (texto.at(n - 1).isHighSurrogate())
+            --n;
+        utf8 = texto.left(n).toUtf8();
+        if (cortadas)
+            ++*cortadas;
+    } else {
+        utf8 = texto.toUtf8();
+    }
     return worksheet_write_string(ws, linha, coluna, utf8.constData(), formato);
 }
 
@@ -242,6 +276,7 @@ struct Formatos {
     lxw_format *hora = nullptr;
     lxw_format *inteiro = nullptr;
     lxw_format *decimal = nullptr;
+    int *cortadas = nullptr; // texts cut to fit a cell
 };
 
 lxw_error escreverValor(lxw_worksheet *ws, lxw_row_t linha, lxw_col_t coluna, ColunaExportada::Tipo tipo,
@@ -292,7 +327,7 @@ lxw_error escreverValor(lxw_worksheet *ws, lxw_row_t linha, lxw_col_t coluna, Co
             return worksheet_write_boolean(ws, linha, coluna, x.toBool() ? 1 : 0, nullptr);
         break;
     }
-    return escreverTexto(ws, linha, coluna, textoDe(v));
+    return escreverTexto(ws, linha, coluna, textoDe(v), nullptr, f.cortadas);
 }
 
 // Copies the finished workbook into the file being replaced.
@@ -355,6 +390,7 @@ ResultadoExportacao gravarXlsx(const QString &caminho, const FonteLinhas &fonte,
             return r;
         }
         Formatos f;
+        f.cortadas = &r.cortadas;
         f.titulo = workbook_add_format(wb);
         format_set_bold(f.titulo);
         f.data = workbook_add_format(wb);
@@ -371,7 +407,7 @@ ResultadoExportacao gravarXlsx(const QString &caminho, const FonteLinhas &fonte,
         const int n = int(colunas.size());
         QList<int> larguras(n, 0);
         for (int c = 0; c < n && erro == LXW_NO_ERROR; ++c) {
-            erro = escreverTexto(ws, 0, lxw_col_t(c), colunas[c].titulo, f.titulo);
+            erro = escreverTexto(ws, 0, lxw_col_t(c), colunas[c].titulo, f.titulo, f.cortadas);
             larguras[c] = int(colunas[c].titulo.size()) + 1; // bold takes a little more room
         }
         QList<ValorExportado> valores(n);
@@ -410,6 +446,10 @@ ResultadoExportacao gravarXlsx(const QString &caminho, const FonteLinhas &fonte,
         return r;
     r.ok = true;
     r.linhas = total;
+    if (r.cortadas > 0)
+        r.aviso = QStringLiteral("%1 célula(s) tinham texto maior que os 32.767 caracteres que uma célula "
+                                 "guarda e foram cortadas.")
+                      .arg(r.cortadas);
     return r;
 }
 

@@ -12,7 +12,9 @@
 //
 // The text file starts with the UTF-8 byte-order mark, separates fields with ";", ends lines with
 // CR LF, and writes each value as the listing prints it; a field holding ";", a quote or a line
-// break is quoted, its quotes doubled.
+// break is quoted, its quotes doubled; so is a field holding a comma (a spreadsheet may split at
+// commas too). A text that a spreadsheet would run as a formula (beginning with "=", "+", "-" or
+// "@" and not a plain number) is quoted with an apostrophe before it, so it stays a text.
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -89,6 +91,10 @@ struct ResultadoExportacao {
     int linhas = 0; // data rows written, the captions' row aside
     // When not ok: why, in the clerk's words, without the file's name (the caller names it).
     QString erro;
+    // Workbook cells whose text was longer than a cell holds and was cut, and the sentence that
+    // tells the clerk so (empty when none was).
+    int cortadas = 0;
+    QString aviso;
 };
 
 // Writes every row of `fonte` to `caminho`, replacing the file only once the whole table is

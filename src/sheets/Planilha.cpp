@@ -6,16 +6,27 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 
 namespace sheets {
 
 const Celula &Planilha::celula(int linha, int coluna) const
 {
     static const Celula vazia;
-    if (linha < 0 || coluna < 0 || linha >= linhas || coluna >= colunas)
-        return vazia;
-    const qsizetype i = qsizetype(linha) * colunas + coluna;
-    return i < celulas.size() ? celulas[i] : vazia;
+    const auto it = std::lower_bound(celulas.cbegin(), celulas.cend(), qMakePair(linha, coluna),
+                                     [](const Preenchida &p, const QPair<int, int> &pos) {
+                                         return p.linha < pos.first || (p.linha == pos.first && p.coluna < pos.second);
+                                     });
+    return it != celulas.cend() && it->linha == linha && it->coluna == coluna ? it->celula : vazia;
+}
+
+QPair<qsizetype, qsizetype> Planilha::linha(int l) const
+{
+    const auto antes = [](const Preenchida &p, int v) { return p.linha < v; };
+    const auto inicio = std::lower_bound(celulas.cbegin(), celulas.cend(), l, antes);
+    const auto fim = std::upper_bound(inicio, celulas.cend(), l, [](int v, const Preenchida &p) { return v < p.linha; });
+    return {inicio - celulas.cbegin(), fim - celulas.cbegin()};
 }
 
 namespace {
@@ -39,9 +50,10 @@ bool oleCriptografado(const QByteArray &conteudo)
     return conteudo.contains(nome);
 }
 
+// UTF-16 (with its mark) holds zero bytes; any other text file none.
 bool pareceTexto(const QByteArray &conteudo)
 {
-    return !conteudo.left(65536).contains('\0');
+    return conteudo.startsWith("\xFF\xFE") || conteudo.startsWith("\xFE\xFF") || !conteudo.left(65536).contains('\0');
 }
 
 Tipo tipoDoZip(const QString &caminho)
@@ -55,7 +67,7 @@ Tipo tipoDoZip(const QString &caminho)
         return Tipo::Outro;
     // An OpenDocument text or presentation is not a workbook.
     QByteArray tipo;
-    if (zip.tem(QStringLiteral("mimetype")) && zip.ler(QStringLiteral("mimetype"), tipo)
+    if (zip.tem(QStringLiteral("mimetype")) && zip.ler(QStringLiteral("mimetype"), tipo, 1024)
         && !tipo.trimmed().startsWith("application/vnd.oasis.opendocument.spreadsheet"))
         return Tipo::Outro;
     return Tipo::Ods;
@@ -68,7 +80,7 @@ Tipo tipoDoArquivo(const QString &caminho, const QByteArray &conteudo)
     if (conteudo.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
         return oleCriptografado(conteudo) ? Tipo::Protegido : Tipo::Xls;
     const QString sufixo = QFileInfo(caminho).suffix().toLower();
-    if ((sufixo == u"csv" || sufixo == u"txt") && pareceTexto(conteudo))
+    if ((sufixo == u"csv" || sufixo == u"txt" || sufixo == u"tsv") && pareceTexto(conteudo))
         return Tipo::Csv;
     return Tipo::Outro;
 }
@@ -91,6 +103,16 @@ QString mensagem(const QString &caminho, const Resultado &r)
             .arg(caminho);
     case Falha::Vazia:
         return QStringLiteral("A primeira planilha do arquivo \"%1\" está vazia.").arg(caminho);
+    case Falha::SemValor:
+        return QStringLiteral("O arquivo \"%1\" não pode ser lido: %2.")
+            .arg(caminho,
+                 r.detalhe.contains(u',') || r.detalhe.contains(u" a ")
+                     ? QStringLiteral("as células %1 têm fórmulas sem valor calculado: abra a planilha e "
+                                      "salve-a de novo")
+                           .arg(r.detalhe)
+                     : QStringLiteral("a célula %1 tem uma fórmula sem valor calculado: abra a planilha e "
+                                      "salve-a de novo")
+                           .arg(r.detalhe));
     case Falha::GrandeDemais:
         return QStringLiteral("A primeira planilha do arquivo \"%1\" é grande demais para ser "
                               "lida.")
@@ -120,6 +142,10 @@ Leitura lerPlanilha(const QString &caminho)
     const QByteArray inicio = f.peek(8);
     const bool ole = inicio.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
     const bool zip = inicio.startsWith("PK");
+    if (!zip && f.size() > maxArquivo) {
+        l.erro = mensagem(caminho, Resultado::de(Falha::GrandeDemais));
+        return l;
+    }
     const QByteArray conteudo = (ole || !zip) ? f.readAll() : inicio;
     f.close();
     if (conteudo.isEmpty()) {
@@ -136,7 +162,7 @@ Leitura lerPlanilha(const QString &caminho)
         r = lerOds(caminho, l.planilha);
         break;
     case Tipo::Xls:
-        r = lerXls(caminho, l.planilha);
+        r = lerXls(conteudo, l.planilha);
         break;
     case Tipo::Csv:
         r = lerCsv(conteudo, l.planilha);

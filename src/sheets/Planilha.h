@@ -21,11 +21,20 @@ struct Planilha {
     QString arquivo; // the full path read
     int linhas = 0;  // the last used row (1-based), 0 for an empty sheet
     int colunas = 0; // the last used column (1-based)
-    // linhas × colunas cells, row by row from A1; a cell outside the used range is Vazia.
-    QVector<Celula> celulas;
 
-    const Celula &celula(int linha, int coluna) const; // 0-based
+    // Only the cells holding a value are kept, row by row and in each row by column (0-based
+    // positions): a stray cell far down the sheet costs one entry, not a rectangle of empty ones.
+    struct Preenchida {
+        int linha;
+        int coluna;
+        Celula celula;
+    };
+    QVector<Preenchida> celulas;
+
+    const Celula &celula(int linha, int coluna) const; // 0-based; Vazia where nothing is held
     QString texto(int linha, int coluna) const { return celula(linha, coluna).texto; }
+    // The filled cells of one row, in column order (begin and end indexes into celulas).
+    QPair<qsizetype, qsizetype> linha(int linha) const;
 };
 
 struct Leitura {

@@ -23,10 +23,16 @@ int repeticoes(const QXmlStreamAttributes &a, QLatin1StringView nome)
     return ok && n > 1 ? int(std::min<qlonglong>(n, maxLinhas)) : 1;
 }
 
-// A paragraph's text: spans and links give their text, <text:s text:c="n"/> n spaces.
-QString paragrafo(QXmlStreamReader &x)
+// A paragraph's text: spans and links give their text, <text:s text:c="n"/> n spaces. A cell's
+// text longer than the spreadsheets allow stops the reading.
+void paragrafo(QXmlStreamReader &x, QString &s)
 {
-    QString s;
+    const auto cabe = [&](qsizetype mais) {
+        if (s.size() + mais <= maxTextoCelula)
+            return true;
+        x.raiseError(QStringLiteral("texto longo demais"));
+        return false;
+    };
     int profundidade = 1;
     while (profundidade > 0 && !x.atEnd()) {
         switch (x.readNext()) {
@@ -36,13 +42,20 @@ QString paragrafo(QXmlStreamReader &x)
                 x.skipCurrentElement(); // frames, annotations
             } else if (n == u"s") {
                 bool ok = false;
-                const int c = x.attributes().value(nsTexto, QLatin1StringView("c")).toInt(&ok);
-                s += QString(ok && c > 0 ? std::min(c, 65536) : 1, u' ');
+                const qlonglong c = x.attributes().value(nsTexto, QLatin1StringView("c")).toLongLong(&ok);
+                const qsizetype espacos = ok && c > 0 ? qsizetype(std::min<qlonglong>(c, maxTextoCelula + 1)) : 1;
+                if (!cabe(espacos))
+                    return;
+                s += QString(espacos, u' ');
                 x.skipCurrentElement();
             } else if (n == u"tab") {
+                if (!cabe(1))
+                    return;
                 s += u'\t';
                 x.skipCurrentElement();
             } else if (n == u"line-break") {
+                if (!cabe(1))
+                    return;
                 s += u'\n';
                 x.skipCurrentElement();
             } else if (n == u"note" || n == u"ruby-text") {
@@ -56,13 +69,14 @@ QString paragrafo(QXmlStreamReader &x)
             --profundidade;
             break;
         case QXmlStreamReader::Characters:
+            if (!cabe(x.text().size()))
+                return;
             s += x.text();
             break;
         default:
             break;
         }
     }
-    return s;
 }
 
 // The text:p paragraphs of the current cell joined by line breaks; comments are left out.
@@ -74,7 +88,7 @@ QString textoDaCelula(QXmlStreamReader &x)
         if (x.namespaceUri() == nsTexto && (x.name() == u"p" || x.name() == u"h")) {
             if (!primeiro)
                 s += u'\n';
-            s += paragrafo(x);
+            paragrafo(x, s);
             primeiro = false;
         } else {
             x.skipCurrentElement();
@@ -126,10 +140,13 @@ bool duracao(QStringView d, double &dias)
     return true;
 }
 
-Celula valorDaCelula(QXmlStreamReader &x)
+// `semValor`: a formula saved without the value it gives (written by a program that does not
+// calculate), so what the cell shows cannot be known.
+Celula valorDaCelula(QXmlStreamReader &x, bool &semValor)
 {
     const QXmlStreamAttributes a = x.attributes();
     const QStringView tipo = a.value(nsOffice, QLatin1StringView("value-type"));
+    const bool formula = a.hasAttribute(QString(nsTabela), QStringLiteral("formula"));
     const bool ehErro = a.value(nsCalcext, QLatin1StringView("value-type")) == u"error";
     // The attributes are copied out before the content is read past them.
     const QString valor = a.value(nsOffice, QLatin1StringView("value")).toString();
@@ -141,6 +158,10 @@ Celula valorDaCelula(QXmlStreamReader &x)
     QString mostrado = textoDaCelula(x);
     if (ehErro)
         return erro(mostrado);
+    if (formula && tipo.isEmpty() && mostrado.isEmpty()) {
+        semValor = true;
+        return {};
+    }
     bool ok = false;
     if (tipo == u"float" || tipo == u"percentage" || tipo == u"currency") {
         const double v = valor.toDouble(&ok);
@@ -171,10 +192,12 @@ struct CelulaDaLinha {
     Celula celula;
 };
 
-// The cells of the current row that hold a value, with their columns; false on bad XML.
-void lerLinha(QXmlStreamReader &x, QVector<CelulaDaLinha> &celulas)
+// The cells of the current row that hold a value, with their columns.
+// `semValores`: the columns of formulas written without their value.
+void lerLinha(QXmlStreamReader &x, QVector<CelulaDaLinha> &celulas, QVector<int> &semValores)
 {
     celulas.clear();
+    semValores.clear();
     int coluna = 0;
     while (x.readNextStartElement()) {
         const auto n = x.name();
@@ -183,7 +206,10 @@ void lerLinha(QXmlStreamReader &x, QVector<CelulaDaLinha> &celulas)
             continue;
         }
         const int vezes = std::min(repeticoes(x.attributes(), QLatin1StringView("number-columns-repeated")), maxColunas);
-        Celula c = valorDaCelula(x);
+        bool semValor = false;
+        Celula c = valorDaCelula(x, semValor);
+        if (semValor && coluna < maxColunas)
+            semValores.append(coluna);
         if (c.tipo != Celula::Tipo::Vazia && coluna < maxColunas)
             celulas.append({coluna, std::min(vezes, maxColunas - coluna), std::move(c)});
         coluna = std::min(coluna + vezes, maxColunas);
@@ -199,8 +225,13 @@ Resultado lerOds(const QString &caminho, Planilha &p)
         return Resultado::danificado(QStringLiteral("o arquivo compactado está corrompido"));
     const QString parte = QStringLiteral("content.xml");
     QByteArray dados;
-    if (!zip.ler(parte, dados))
-        return Resultado::danificado(QStringLiteral("falta a parte %1 ou ela está corrompida").arg(parte));
+    if (!zip.ler(parte, dados, maxParte))
+        return zip.grandeDemais()
+            ? Resultado::de(Falha::GrandeDemais)
+            : Resultado::danificado(QStringLiteral("falta a parte %1 ou ela está corrompida").arg(parte));
+    QString motivo;
+    if (!xmlAceitavel(dados, motivo))
+        return Resultado::danificado(QStringLiteral("%1 em %2").arg(motivo, parte));
 
     QXmlStreamReader x(dados);
     bool planilhas = false;
@@ -218,6 +249,7 @@ Resultado lerOds(const QString &caminho, Planilha &p)
 
     Coletor coletor;
     QVector<CelulaDaLinha> celulas;
+    QVector<int> semValores;
     int linha = 0;
     int profundidade = 1;
     while (achou && profundidade > 0 && !x.atEnd()) {
@@ -233,21 +265,33 @@ Resultado lerOds(const QString &caminho, Planilha &p)
             x.skipCurrentElement(); // shapes, forms, named ranges
         } else if (n == u"table-row") {
             const int vezes = repeticoes(x.attributes(), QLatin1StringView("number-rows-repeated"));
-            lerLinha(x, celulas);
+            lerLinha(x, celulas, semValores);
+            if (x.hasError())
+                break;
+            for (int c : std::as_const(semValores))
+                coletor.semValor(linha, c);
             // A run of equal rows that hold values is laid out in full; an empty run only moves on.
-            for (int k = 0; k < vezes && !celulas.isEmpty() && linha + k < maxLinhas; ++k)
-                for (const CelulaDaLinha &c : std::as_const(celulas))
-                    for (int j = 0; j < c.repetida && !coletor.cheio(); ++j)
-                        coletor.por(linha + k, c.coluna + j, Celula(c.celula));
-            linha = std::min(linha + vezes, maxLinhas);
-            if (coletor.cheio())
+            // What the run asks for is counted before a single cell is laid out.
+            qint64 porLinha = 0;
+            for (const CelulaDaLinha &c : std::as_const(celulas))
+                porLinha += c.repetida;
+            const int emUso = std::min(vezes, maxLinhas - linha);
+            if (porLinha * emUso > coletor.restantes())
                 return Resultado::de(Falha::GrandeDemais);
+            for (int k = 0; k < emUso && porLinha > 0; ++k)
+                for (const CelulaDaLinha &c : std::as_const(celulas))
+                    for (int j = 0; j < c.repetida; ++j)
+                        if (!coletor.por(linha + k, c.coluna + j, Celula(c.celula)))
+                            return Resultado::de(Falha::GrandeDemais);
+            linha = std::min(linha + vezes, maxLinhas);
         } else if (n == u"table-header-rows" || n == u"table-rows" || n == u"table-row-group") {
             ++profundidade;
         } else {
             x.skipCurrentElement(); // columns, sources, scenarios
         }
     }
+    if (x.error() == QXmlStreamReader::CustomError) // a text over the cell limit
+        return Resultado::de(Falha::GrandeDemais);
     if (x.hasError())
         return Resultado::danificado(
             QStringLiteral("conteúdo inválido em %1, linha %2").arg(parte).arg(x.lineNumber()));

@@ -15,31 +15,201 @@ const QDate &diaZero()
 }
 } // namespace
 
-void Coletor::por(int linha, int coluna, Celula &&c)
+bool Coletor::por(int linha, int coluna, Celula &&c)
 {
-    if (c.tipo == Celula::Tipo::Vazia || linha < 0 || coluna < 0 || linha >= maxLinhas
-        || coluna >= maxColunas || cheio())
-        return;
+    if (c.tipo == Celula::Tipo::Vazia || linha < 0 || coluna < 0 || linha >= maxLinhas || coluna >= maxColunas)
+        return true;
+    if (cheio_ || entradas_.size() >= maxCelulas || c.texto.size() > maxTextoCelula
+        || texto_ + c.texto.size() > maxTextoTotal) {
+        cheio_ = true;
+        return false;
+    }
+    texto_ += c.texto.size();
+    if (!entradas_.isEmpty()) {
+        const auto &u = entradas_.constLast();
+        if (linha < u.linha || (linha == u.linha && coluna <= u.coluna))
+            ordenado_ = false;
+    }
     linhas_ = std::max(linhas_, linha + 1);
     colunas_ = std::max(colunas_, coluna + 1);
     entradas_.push_back({linha, coluna, std::move(c)});
+    return true;
+}
+
+void Coletor::semValor(int linha, int coluna)
+{
+    if (semValor_.size() < maxCelulas)
+        semValor_.append({linha, coluna});
 }
 
 Resultado Coletor::montar(Planilha &p)
 {
+    if (!semValor_.isEmpty())
+        return {Falha::SemValor, nomesDasCelulas(semValor_)};
+    if (cheio_)
+        return Resultado::de(Falha::GrandeDemais);
     if (entradas_.isEmpty())
         return Resultado::de(Falha::Vazia);
-    // A stray cell far away (XFD1048576) would ask for billions of cells.
-    if (qint64(linhas_) * colunas_ > 50'000'000)
-        return Resultado::de(Falha::GrandeDemais);
+    if (!ordenado_) {
+        const auto antes = [](const Planilha::Preenchida &a, const Planilha::Preenchida &b) {
+            return a.linha < b.linha || (a.linha == b.linha && a.coluna < b.coluna);
+        };
+        std::stable_sort(entradas_.begin(), entradas_.end(), antes);
+        // A position given twice keeps the cell given last.
+        qsizetype fim = 0;
+        for (qsizetype i = 0; i < entradas_.size(); ++i) {
+            if (fim > 0 && entradas_[fim - 1].linha == entradas_[i].linha
+                && entradas_[fim - 1].coluna == entradas_[i].coluna)
+                entradas_[fim - 1] = std::move(entradas_[i]);
+            else if (fim != i)
+                entradas_[fim++] = std::move(entradas_[i]);
+            else
+                ++fim;
+        }
+        entradas_.resize(fim);
+    }
     p.linhas = linhas_;
     p.colunas = colunas_;
-    p.celulas.clear();
-    p.celulas.resize(qsizetype(linhas_) * colunas_);
-    for (Entrada &e : entradas_)
-        p.celulas[qsizetype(e.linha) * colunas_ + e.coluna] = std::move(e.celula);
-    entradas_.clear();
+    p.celulas = std::move(entradas_);
+    entradas_ = {};
     return Resultado::bom();
+}
+
+QString letraDaColuna(int coluna)
+{
+    QString letras;
+    for (int n = coluna + 1; n > 0; n = (n - 1) / 26)
+        letras.prepend(QChar(u'A' + (n - 1) % 26));
+    return letras;
+}
+
+QString nomesDasCelulas(QVector<QPair<int, int>> celulas, int maximo)
+{
+    // By column, then row: a run down one column is named by its ends.
+    std::sort(celulas.begin(), celulas.end(), [](const QPair<int, int> &a, const QPair<int, int> &b) {
+        return a.second < b.second || (a.second == b.second && a.first < b.first);
+    });
+    celulas.erase(std::unique(celulas.begin(), celulas.end()), celulas.end());
+    QStringList nomes;
+    for (qsizetype i = 0; i < celulas.size();) {
+        qsizetype j = i;
+        while (j + 1 < celulas.size() && celulas[j + 1].second == celulas[i].second
+               && celulas[j + 1].first == celulas[j].first + 1)
+            ++j;
+        if (nomes.size() == maximo) {
+            nomes << QStringLiteral("...");
+            break;
+        }
+        const QString primeira = letraDaColuna(celulas[i].second) + QString::number(celulas[i].first + 1);
+        nomes << (j == i ? primeira
+                         : QStringLiteral("%1 a %2%3").arg(primeira, letraDaColuna(celulas[j].second))
+                               .arg(celulas[j].first + 1));
+        i = j + 1;
+    }
+    return nomes.join(QStringLiteral(", "));
+}
+
+// A number format code is a date or time when it has d, m, y, h or s outside quoted text,
+// [brackets] (colours, locales, conditions), escaped and padding characters. Elapsed time
+// ([h]:mm) keeps its ":mm".
+bool codigoDeData(QStringView codigo)
+{
+    if (codigo.compare(u"General", Qt::CaseInsensitive) == 0)
+        return false;
+    for (qsizetype i = 0; i < codigo.size(); ++i) {
+        const QChar c = codigo[i];
+        if (c == u'"') {
+            const qsizetype fim = codigo.indexOf(u'"', i + 1);
+            if (fim < 0)
+                return false;
+            i = fim;
+        } else if (c == u'[') {
+            const qsizetype fim = codigo.indexOf(u']', i + 1);
+            if (fim < 0)
+                return false;
+            const QStringView dentro = codigo.mid(i + 1, fim - i - 1);
+            const auto decorrido = [](QStringView d) { // [h], [mm], [ss]: elapsed time
+                if (d.isEmpty() || !QStringView(u"hHmMsS").contains(d[0]))
+                    return false;
+                for (QChar ch : d)
+                    if (ch.toLower() != d[0].toLower())
+                        return false;
+                return true;
+            };
+            if (decorrido(dentro))
+                return true;
+            i = fim;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else {
+            switch (c.toLower().unicode()) {
+            case u'd':
+            case u'm':
+            case u'y':
+            case u'h':
+            case u's':
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+bool idDeData(int id)
+{
+    return (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36)
+        || (id >= 50 && id <= 58);
+}
+
+bool xmlAceitavel(const QByteArray &dados, QString &motivo)
+{
+    // One pass over the bytes: inside a tag, outside quoted values, every '=' starts an attribute.
+    const char *p = dados.constData();
+    const qsizetype n = dados.size();
+    bool emTag = false;
+    char aspas = 0;
+    int atributos = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (aspas) {
+            if (c == aspas)
+                aspas = 0;
+        } else if (!emTag) {
+            if (c == '<') {
+                // Comments, character data and processing instructions hold no attributes.
+                const auto pular = [&](const char *fim) {
+                    const qsizetype j = dados.indexOf(fim, i + 2);
+                    i = j < 0 ? n : j;
+                };
+                const QByteArrayView resto(p + i, n - i);
+                if (resto.startsWith("<!--")) {
+                    pular("-->");
+                } else if (resto.startsWith("<![CDATA[")) {
+                    pular("]]>");
+                } else if (resto.startsWith("<?")) {
+                    pular("?>");
+                } else if (resto.startsWith("<!")) {
+                    motivo = QStringLiteral("declaração DOCTYPE não aceita");
+                    return false;
+                } else {
+                    emTag = true;
+                    atributos = 0;
+                }
+            }
+        } else if (c == '"' || c == '\'') {
+            aspas = c;
+        } else if (c == '=') {
+            if (++atributos > maxAtributos) {
+                motivo = QStringLiteral("elemento com atributos demais");
+                return false;
+            }
+        } else if (c == '>') {
+            emTag = false;
+        }
+    }
+    return true;
 }
 
 QString textoNumero(double v)

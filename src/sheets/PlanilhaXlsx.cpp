@@ -11,9 +11,19 @@ namespace sheets::interno {
 
 namespace {
 
+// A text over the cell limit stops the reader with a custom error: the file is too big, not broken.
+Resultado falhaXml(const QString &parte, const QXmlStreamReader &x);
+
 QString erroXml(const QString &parte, const QXmlStreamReader &x)
 {
     return QStringLiteral("conteúdo inválido em %1, linha %2").arg(parte).arg(x.lineNumber());
+}
+
+Resultado falhaXml(const QString &parte, const QXmlStreamReader &x)
+{
+    if (x.error() == QXmlStreamReader::CustomError)
+        return Resultado::de(Falha::GrandeDemais);
+    return Resultado::danificado(erroXml(parte, x));
 }
 
 QString faltaParte(const QString &parte)
@@ -21,35 +31,46 @@ QString faltaParte(const QString &parte)
     return QStringLiteral("falta a parte %1 ou ela está corrompida").arg(parte);
 }
 
-// Texts may carry characters XML cannot hold written as _xHHHH_.
-QString semEscapes(QString s)
+// Texts may carry characters XML cannot hold written as _xHHHH_; one pass, copying as it goes.
+QString semEscapes(const QString &s)
 {
-    qsizetype i = s.indexOf(u"_x");
-    while (i >= 0 && i + 7 <= s.size()) {
-        bool ok = false;
-        const ushort u = s.mid(i + 2, 4).toUShort(&ok, 16);
-        if (ok && s[i + 6] == u'_') {
-            s.replace(i, 7, QChar(u));
-            i = s.indexOf(u"_x", i + 1);
-        } else {
-            i = s.indexOf(u"_x", i + 2);
+    QString r;
+    r.reserve(s.size());
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] == u'_' && i + 6 < n && s[i + 1] == u'x' && s[i + 6] == u'_') {
+            bool ok = false;
+            const ushort u = QStringView(s).mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                r += QChar(u);
+                i += 6;
+                continue;
+            }
         }
+        r += s[i];
     }
-    return s;
+    return r;
 }
 
 // The text of <si> or <is>: a plain <t>, or rich-text runs <r><t> joined; phonetic hints skipped.
 QString textoRico(QXmlStreamReader &x)
 {
     QString s;
+    const auto juntar = [&] {
+        const QString t = x.readElementText();
+        if (s.size() + t.size() <= maxTextoCelula)
+            s += t;
+        else
+            x.raiseError(QStringLiteral("texto longo demais"));
+    };
     while (x.readNextStartElement()) {
         const auto n = x.name();
         if (n == u"t") {
-            s += x.readElementText();
+            juntar();
         } else if (n == u"r") {
             while (x.readNextStartElement()) {
                 if (x.name() == u"t")
-                    s += x.readElementText();
+                    juntar();
                 else
                     x.skipCurrentElement();
             }
@@ -57,7 +78,7 @@ QString textoRico(QXmlStreamReader &x)
             x.skipCurrentElement();
         }
     }
-    return s.contains(u"_x") ? semEscapes(std::move(s)) : s;
+    return s.contains(u"_x") ? semEscapes(s) : s;
 }
 
 QString resolver(const QString &base, QStringView alvo)
@@ -75,58 +96,15 @@ QStringView atributoId(const QXmlStreamAttributes &atributos)
     return {};
 }
 
-// A number format code is a date or time when it has d, m, y, h or s outside quoted text,
-// [brackets] (colours, locales, conditions), escaped and padding characters. Elapsed time
-// ([h]:mm) keeps its ":mm".
-bool codigoDeData(QStringView codigo)
+// A part read whole and checked before it is parsed.
+Resultado lerParte(Zip &zip, const QString &parte, QByteArray &dados)
 {
-    if (codigo.compare(u"General", Qt::CaseInsensitive) == 0)
-        return false;
-    for (qsizetype i = 0; i < codigo.size(); ++i) {
-        const QChar c = codigo[i];
-        if (c == u'"') {
-            const qsizetype fim = codigo.indexOf(u'"', i + 1);
-            if (fim < 0)
-                return false;
-            i = fim;
-        } else if (c == u'[') {
-            const qsizetype fim = codigo.indexOf(u']', i + 1);
-            if (fim < 0)
-                return false;
-            const QStringView dentro = codigo.mid(i + 1, fim - i - 1);
-            const auto decorrido = [](QStringView d) { // [h], [mm], [ss]: elapsed time
-                if (d.isEmpty() || !QStringView(u"hHmMsS").contains(d[0]))
-                    return false;
-                for (QChar ch : d)
-                    if (ch.toLower() != d[0].toLower())
-                        return false;
-                return true;
-            };
-            if (decorrido(dentro))
-                return true;
-            i = fim;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-        } else {
-            switch (c.toLower().unicode()) {
-            case u'd':
-            case u'm':
-            case u'y':
-            case u'h':
-            case u's':
-                return true;
-            default:
-                break;
-            }
-        }
-    }
-    return false;
-}
-
-bool idDeData(int id)
-{
-    return (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36)
-        || (id >= 50 && id <= 58);
+    if (!zip.ler(parte, dados, maxParte))
+        return zip.grandeDemais() ? Resultado::de(Falha::GrandeDemais) : Resultado::danificado(faltaParte(parte));
+    QString motivo;
+    if (!xmlAceitavel(dados, motivo))
+        return Resultado::danificado(QStringLiteral("%1 em %2").arg(motivo, parte));
+    return Resultado::bom();
 }
 
 struct Livro {
@@ -140,8 +118,8 @@ Resultado lerLivro(Zip &zip, Livro &livro)
 {
     const QString parte = QStringLiteral("xl/workbook.xml");
     QByteArray dados;
-    if (!zip.ler(parte, dados))
-        return Resultado::danificado(faltaParte(parte));
+    if (Resultado r = lerParte(zip, parte, dados); r.falha != Falha::Nenhuma)
+        return r;
     QString idPrimeira;
     {
         QXmlStreamReader x(dados);
@@ -163,8 +141,8 @@ Resultado lerLivro(Zip &zip, Livro &livro)
         return Resultado::de(Falha::Vazia);
 
     const QString rels = QStringLiteral("xl/_rels/workbook.xml.rels");
-    if (!zip.ler(rels, dados))
-        return Resultado::danificado(faltaParte(rels));
+    if (Resultado r = lerParte(zip, rels, dados); r.falha != Falha::Nenhuma)
+        return r;
     QXmlStreamReader x(dados);
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"Relationship")
@@ -191,22 +169,29 @@ Resultado lerTextos(Zip &zip, const QString &parte, QStringList &textos)
     if (!zip.tem(parte))
         return Resultado::bom(); // a workbook without texts
     QByteArray dados;
-    if (!zip.ler(parte, dados))
-        return Resultado::danificado(faltaParte(parte));
+    if (Resultado r = lerParte(zip, parte, dados); r.falha != Falha::Nenhuma)
+        return r;
+    qsizetype total = 0;
     QXmlStreamReader x(dados);
     while (!x.atEnd()) {
         if (x.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (x.name() == u"sst") {
-            const int n = x.attributes().value(QLatin1String("uniqueCount")).toInt();
-            if (n > 0 && n < 10'000'000)
-                textos.reserve(n);
+            // The count is a claim: each text takes at least "<si/>" of the part.
+            const qsizetype n = x.attributes().value(QLatin1String("uniqueCount")).toLongLong();
+            if (n > 0)
+                textos.reserve(std::min({n, dados.size() / 5, maxCelulas}));
         } else if (x.name() == u"si") {
+            if (textos.size() >= maxCelulas)
+                return Resultado::de(Falha::GrandeDemais);
             textos.append(textoRico(x));
+            total += textos.constLast().size();
+            if (total > maxTextoTotal)
+                return Resultado::de(Falha::GrandeDemais);
         }
     }
     if (x.hasError())
-        return Resultado::danificado(erroXml(parte, x));
+        return falhaXml(parte, x);
     return Resultado::bom();
 }
 
@@ -216,8 +201,8 @@ Resultado lerEstilos(Zip &zip, const QString &parte, QVector<bool> &estiloData)
     if (!zip.tem(parte))
         return Resultado::bom();
     QByteArray dados;
-    if (!zip.ler(parte, dados))
-        return Resultado::danificado(faltaParte(parte));
+    if (Resultado r = lerParte(zip, parte, dados); r.falha != Falha::Nenhuma)
+        return r;
     QHash<int, bool> proprios; // custom formats by id
     QVector<int> formatos;
     bool emXfs = false;
@@ -234,6 +219,8 @@ Resultado lerEstilos(Zip &zip, const QString &parte, QVector<bool> &estiloData)
             } else if (n == u"cellXfs") {
                 emXfs = true;
             } else if (n == u"xf" && emXfs) {
+                if (formatos.size() >= 65536)
+                    return Resultado::danificado(QStringLiteral("estilos demais em %1").arg(parte));
                 formatos.append(x.attributes().value(QLatin1String("numFmtId")).toInt());
             }
         }
@@ -292,14 +279,15 @@ Resultado lerXlsx(const QString &caminho, Planilha &p)
     if (r.falha != Falha::Nenhuma)
         return r;
     QByteArray dados;
-    if (!zip.ler(livro.planilha, dados))
-        return Resultado::danificado(faltaParte(livro.planilha));
+    r = lerParte(zip, livro.planilha, dados);
+    if (r.falha != Falha::Nenhuma)
+        return r;
 
     // Serial days of the 1904 system start four years later.
     const double desvio = livro.data1904 ? 1462 : 0;
     Coletor coletor;
     // A cell takes some 30 to 100 bytes of XML.
-    coletor.reservar(std::min<qsizetype>(dados.size() / 32, 4'000'000));
+    coletor.reservar(dados.size() / 32);
     QXmlStreamReader x(dados);
     int linha = -1;
     int coluna = -1;
@@ -312,7 +300,7 @@ Resultado lerXlsx(const QString &caminho, Planilha &p)
         if (n == u"row") {
             bool ok = false;
             const int l = x.attributes().value(QLatin1String("r")).toInt(&ok);
-            linha = ok && l >= 1 ? l - 1 : linha + 1;
+            linha = ok && l >= 1 && l <= maxLinhas ? l - 1 : std::min(linha + 1, maxLinhas);
             coluna = -1;
             continue;
         }
@@ -327,7 +315,7 @@ Resultado lerXlsx(const QString &caminho, Planilha &p)
             linha = l;
             coluna = c;
         } else {
-            ++coluna;
+            coluna = std::min(coluna + 1, maxColunas);
         }
         enum class T { Numero, Compartilhado, Rico, Formula, Logico, Erro, Data };
         const QStringView t = a.value(QLatin1String("t"));
@@ -341,10 +329,16 @@ Resultado lerXlsx(const QString &caminho, Planilha &p)
         const int estilo = a.value(QLatin1String("s")).toInt();
         bool temValor = false;
         bool temRico = false;
+        bool temFormula = false;
         while (x.readNextStartElement()) {
             if (x.name() == u"v") {
                 valor = x.readElementText();
                 temValor = true;
+                if (valor.size() > maxTextoCelula)
+                    return Resultado::de(Falha::GrandeDemais);
+            } else if (x.name() == u"f") {
+                temFormula = true;
+                x.skipCurrentElement();
             } else if (x.name() == u"is") {
                 rico = textoRico(x);
                 temRico = true;
@@ -357,6 +351,10 @@ Resultado lerXlsx(const QString &caminho, Planilha &p)
         Celula celula;
         if (tipo == T::Rico) {
             celula = texto(temRico ? rico : valor);
+        } else if (temFormula && (!temValor || (valor.isEmpty() && tipo != T::Formula))) {
+            // Written by a program that does not calculate: what it shows cannot be known.
+            coletor.semValor(linha, coluna);
+            continue;
         } else if (!temValor || valor.isEmpty()) {
             continue; // a formatted cell without a value
         } else if (tipo == T::Compartilhado) {
@@ -386,10 +384,10 @@ Resultado lerXlsx(const QString &caminho, Planilha &p)
         }
         coletor.por(linha, coluna, std::move(celula));
     }
-    if (x.hasError())
-        return Resultado::danificado(erroXml(livro.planilha, x));
     if (coletor.cheio())
         return Resultado::de(Falha::GrandeDemais);
+    if (x.hasError())
+        return falhaXml(livro.planilha, x);
     return coletor.montar(p);
 }
 

@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
+
+#include <cmath>
 #include <optional>
 
 namespace staff {
@@ -29,23 +32,54 @@ bool lerInteiro(const QString &texto, qint64 &valor)
     return valor >= INT32_MIN && valor <= INT32_MAX;
 }
 
-// A number with the decimal comma and no thousands separator, rounded half away from zero to the
-// column's places.
-bool lerDecimal(const QString &texto, int escala, fb::Decimal &valor)
+// An amount as a pt_BR workstation shows it: an optional "R$", a sign or parentheses, digits with
+// or without thousands points, and the decimal comma; rounded half away from zero to the
+// column's places. `ambiguo` tells a text like "1.234" (a thousands point, or a decimal one?)
+// from one that is no number at all.
+bool lerDecimal(QString texto, int escala, fb::Decimal &valor, bool &ambiguo)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([+-]?)(\d+)(?:,(\d+))?\s*$)"));
+    ambiguo = false;
+    texto.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
+    texto = texto.trimmed();
+    bool negativo = false;
+    if (texto.startsWith(u'(') && texto.endsWith(u')')) {
+        negativo = true;
+        texto = texto.mid(1, texto.size() - 2).trimmed();
+    }
+    const auto tirarSinal = [&] {
+        if (texto.startsWith(u'-') || texto.startsWith(u'+')) {
+            if (texto.startsWith(u'-'))
+                negativo = !negativo;
+            texto = texto.mid(1).trimmed();
+            return true;
+        }
+        return false;
+    };
+    const bool sinalAntes = tirarSinal();
+    if (texto.startsWith(QLatin1String("R$"))) {
+        texto = texto.mid(2).trimmed();
+        if (!sinalAntes)
+            tirarSinal();
+    }
+    static const QRegularExpression re(QStringLiteral(R"(^(\d{1,3}(?:\.\d{3})+|\d+)(?:,(\d+))?$)"));
     const auto m = re.match(texto);
     if (!m.hasMatch())
         return false;
+    QString inteiros = m.captured(1);
+    if (inteiros.contains(u'.') && !m.hasCaptured(2)) {
+        ambiguo = true;
+        return false;
+    }
+    inteiros.remove(u'.');
     const int casas = -escala;
-    QString frac = m.captured(3);
+    QString frac = m.captured(2);
     bool arredondaParaCima = false;
     if (frac.size() > casas) {
         arredondaParaCima = frac.at(casas) >= QLatin1Char('5');
         frac.truncate(casas);
     }
     frac = frac.leftJustified(casas, QLatin1Char('0'));
-    QString digitos = m.captured(2) + frac;
+    QString digitos = inteiros + frac;
     while (digitos.size() > 1 && digitos.startsWith(QLatin1Char('0')))
         digitos.remove(0, 1);
     if (digitos.size() > 18) // the column's eighteen digits
@@ -53,8 +87,34 @@ bool lerDecimal(const QString &texto, int escala, fb::Decimal &valor)
     qint64 unidades = digitos.toLongLong() + (arredondaParaCima ? 1 : 0);
     if (unidades >= 1'000'000'000'000'000'000LL)
         return false;
-    valor = fb::Decimal{m.captured(1) == QLatin1String("-") ? -unidades : unidades, escala};
+    valor = fb::Decimal{negativo ? -unidades : unidades, escala};
     return true;
+}
+
+// A date cell's day (its time of day left out), or a text "dd/mm/yyyy" maybe followed by a time.
+std::optional<QDate> lerDataDaCelula(const sheets::Celula &celula, const QDate &hoje)
+{
+    if (celula.tipo == sheets::Celula::Tipo::Data) {
+        const double dias = std::floor(celula.numero);
+        if (dias < 1) // a time of day alone is no date
+            return std::nullopt;
+        return QDate(1899, 12, 30).addDays(qint64(dias));
+    }
+    static const QRegularExpression comHora(QStringLiteral(R"(^\s*(\S+)\s+\d{1,2}:\d{2}(?::\d{2}(?:[.,]\d+)?)?\s*$)"));
+    const auto m = comHora.match(celula.texto);
+    return rules::lerData(m.hasMatch() ? m.captured(1) : celula.texto, hoje);
+}
+
+QString textoDasVazias(const QList<QPair<int, int>> &vazias, int maximo)
+{
+    QStringList partes;
+    for (int i = 0; i < vazias.size() && i < maximo; ++i)
+        partes << (vazias[i].first == vazias[i].second
+                       ? QString::number(vazias[i].first)
+                       : QStringLiteral("%1 a %2").arg(vazias[i].first).arg(vazias[i].second));
+    if (vazias.size() > maximo)
+        partes << QStringLiteral("... e mais %1 trecho(s)").arg(vazias.size() - maximo);
+    return partes.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -71,22 +131,41 @@ const QStringList &colunasFolha()
 FolhaConvertida converterFolha(const sheets::Planilha &planilha, const data::TableDataset &folha)
 {
     const QStringList &colunas = colunasFolha();
+    const int nColunas = int(colunas.size());
     QList<const data::FieldDef *> campos;
     for (const QString &c : colunas)
         campos << &folha.field(c);
     const QDate hoje = seams::today();
+    static const sheets::Celula vazia;
 
     FolhaConvertida r;
-    r.linhas.reserve(qMax(0, planilha.linhas - 1));
+    r.linhas.reserve(std::min<qsizetype>(qMax(0, planilha.linhas - 1), planilha.celulas.size()));
     for (int linha = 1; linha < planilha.linhas; ++linha) {
+        // The line's cells from A to K, found in one pass over the cells it holds.
+        const auto [inicio, fim] = planilha.linha(linha);
+        QVarLengthArray<const sheets::Celula *, 16> daLinha(nColunas, nullptr);
+        bool algum = false;
+        for (qsizetype i = inicio; i < fim && planilha.celulas[i].coluna < nColunas; ++i) {
+            daLinha[planilha.celulas[i].coluna] = &planilha.celulas[i].celula;
+            algum = algum || !planilha.celulas[i].celula.texto.trimmed().isEmpty()
+                || planilha.celulas[i].celula.tipo == sheets::Celula::Tipo::Erro;
+        }
+        if (!algum) {
+            const int numero = linha + 1;
+            if (!r.linhasVazias.isEmpty() && r.linhasVazias.last().second == numero - 1)
+                r.linhasVazias.last().second = numero;
+            else
+                r.linhasVazias.append({numero, numero});
+            continue;
+        }
         QList<fb::Value> valores;
-        valores.reserve(colunas.size());
+        valores.reserve(nColunas);
         auto falha = [&](int coluna, const QString &texto, const QString &motivo) {
             r.falhas.append({linha + 1, coluna, texto, motivo});
         };
-        for (int col = 0; col < colunas.size(); ++col) {
+        for (int col = 0; col < nColunas; ++col) {
             const data::FieldDef &campo = *campos.at(col);
-            const sheets::Celula &celula = planilha.celula(linha, col);
+            const sheets::Celula &celula = daLinha[col] ? *daLinha[col] : vazia;
             const QString &texto = celula.texto;
             valores << fb::Value();
             if (celula.tipo == sheets::Celula::Tipo::Erro) {
@@ -109,15 +188,19 @@ FolhaConvertida converterFolha(const sheets::Planilha &planilha, const data::Tab
                 break;
             }
             case data::FieldType::Date:
-                if (const auto d = rules::lerData(texto, hoje))
+                if (const auto d = lerDataDaCelula(celula, hoje))
                     valores.last() = fb::Value(*d);
                 else
                     falha(col, texto, QStringLiteral("não é uma data válida"));
                 break;
             case data::FieldType::Decimal: {
                 fb::Decimal v;
-                if (lerDecimal(texto, campo.scale, v))
+                bool ambiguo = false;
+                if (lerDecimal(texto, campo.scale, v, ambiguo))
                     valores.last() = fb::Value(v);
+                else if (ambiguo)
+                    falha(col, texto, QStringLiteral("é ambíguo: escreva os centavos depois da vírgula "
+                                                     "(\"1.234,00\" ou \"1,234\")"));
                 else
                     falha(col, texto, QStringLiteral("não é um número"));
                 break;
@@ -130,15 +213,22 @@ FolhaConvertida converterFolha(const sheets::Planilha &planilha, const data::Tab
                 break;
             }
         }
-        r.linhas.append(std::move(valores));
+        if (!r.recusada())
+            r.linhas.append(std::move(valores));
     }
+    if (r.recusada())
+        r.linhas.clear();
     return r;
 }
 
-QString textoFalhas(const QList<FalhaCelula> &falhas)
+QString textoFalhas(const FolhaConvertida &convertida)
 {
+    const QList<FalhaCelula> &falhas = convertida.falhas;
     QStringList linhas;
-    linhas << QStringLiteral("Nenhuma linha foi gravada: há células que a folha não aceita.");
+    linhas << (falhas.isEmpty() ? QStringLiteral("Nenhuma linha foi gravada: há linhas vazias na planilha.")
+                                : QStringLiteral("Nenhuma linha foi gravada: há células que a folha não aceita."));
+    if (!convertida.linhasVazias.isEmpty())
+        linhas << QStringLiteral("Linhas vazias (nada de A a K): %1.").arg(textoDasVazias(convertida.linhasVazias, 10));
     const QStringList &colunas = colunasFolha();
     for (int i = 0; i < falhas.size() && i < kFalhasMostradas; ++i) {
         const FalhaCelula &f = falhas.at(i);

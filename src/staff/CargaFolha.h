@@ -32,19 +32,27 @@ struct FalhaCelula {
 };
 
 struct FolhaConvertida {
-    // One entry per workbook line from row 2 on, the values in the order of colunasFolha().
+    // One entry per workbook line from row 2 on, the values in the order of colunasFolha();
+    // complete only when nothing is refused.
     QVector<QList<fb::Value>> linhas;
     QList<FalhaCelula> falhas; // in row and column order
+    // Lines with nothing in columns A to K, as runs of the workbook's row numbers (first, last).
+    QList<QPair<int, int>> linhasVazias;
+
+    bool recusada() const { return !falhas.isEmpty() || !linhasVazias.isEmpty(); }
 };
 
 // Converts the workbook's lines as the columns of `folha` (open) take them: an integer in A
 // (never empty), texts no longer than their column (an empty one stores nothing), a date in F
-// (day/month/year), a number with the decimal comma in K, rounded to the column's two places.
-// An error cell (a failed formula) in A to K is a failure.
+// (day/month/year, a time after it left out), an amount in K as a pt_BR workstation shows it
+// ("7.813,87", "R$ 7.813,87", "7813,87", "-7.813,87", "(7.813,87)"), rounded to the column's two
+// places; "1.234" (a thousands point or a decimal one?) is refused. An error cell (a failed
+// formula) in A to K is a failure, and so is a line empty from A to K.
 FolhaConvertida converterFolha(const sheets::Planilha &planilha, const data::TableDataset &folha);
 
-// The message that lists the failures: the first 20, then how many more there are.
-QString textoFalhas(const QList<FalhaCelula> &falhas);
+// The message that lists what was refused: the empty lines as runs ("3 a 1048575"), then the
+// first 20 cells, then how many more there are.
+QString textoFalhas(const FolhaConvertida &convertida);
 
 // How many of the lines are already in FOLHA: a stored line with the same ID, ANO and MES.
 int linhasJaGravadas(fb::Attachment &conexao, const FolhaConvertida &folha);

@@ -136,8 +136,8 @@ bool TFormImportar::carregarDados()
             Ocupado espera;
             convertida = staff::converterFolha(previa_->planilha(), folha);
         }
-        if (!convertida.falhas.isEmpty()) {
-            seams::messageBox(this, staff::textoFalhas(convertida.falhas), seams::programTitle(),
+        if (convertida.recusada()) {
+            seams::messageBox(this, staff::textoFalhas(convertida), seams::programTitle(),
                               seams::Icon::Warning);
             return;
         }

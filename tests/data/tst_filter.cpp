@@ -86,6 +86,8 @@ void TstFilter::filters_data()
     QTest::addColumn<QList<qint64>>("codes");
     using L = QList<qint64>;
     QTest::newRow("prefix") << "NOME_ALUNO like 'MAR%'" << L{1, 2};
+    QTest::newRow("parentheses at the nesting limit")
+        << QString(64, u'(') + "NOME_ALUNO like 'MAR%'" + QString(64, u')') << L{1, 2};
     QTest::newRow("column in lower case") << "nome_aluno like 'MAR%'" << L{1, 2};
     QTest::newRow("case-sensitive") << "NOME_ALUNO like 'mar%'" << L{3};
     QTest::newRow("empty search keeps every row, no name too") << "NOME_ALUNO like '%'" << L{1, 2, 3, 4, 5, 6};
@@ -152,6 +154,15 @@ void TstFilter::refusedTexts_data()
     QTest::newRow("stray character") << "NOME_ALUNO = 'A' ; drop";
     QTest::newRow("unbalanced parenthesis") << "(CODIGO = 1";
     QTest::newRow("keyword as column") << "and = 'A'";
+    // Evaluation recurses once per level: deep texts are refused before they can exhaust the stack.
+    QTest::newRow("parentheses past the nesting limit")
+        << QString(65, u'(') + "CODIGO = 1" + QString(65, u')');
+    QTest::newRow("thousands of nested parentheses")
+        << QString(100000, u'(') + "CODIGO = 1" + QString(100000, u')');
+    QString termos = QStringLiteral("CODIGO = 1");
+    for (int i = 0; i < 100000; ++i)
+        termos += QStringLiteral(" and CODIGO = 1");
+    QTest::newRow("a hundred thousand and terms") << termos;
 }
 
 void TstFilter::refusedTexts()

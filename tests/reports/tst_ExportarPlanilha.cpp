@@ -186,7 +186,9 @@ private slots:
     void onlyListingsHaveTheButton();
     void workbookKeepsEachKindOfValue_data();
     void workbookKeepsEachKindOfValue();
+    void workbookCutsTextsAtTheCellsLimit_data();
     void workbookCutsTextsAtTheCellsLimit();
+    void textFileGuardsCommasAndFormulas();
 };
 
 void TstExportarPlanilha::workbookHoldsTheListingsLines()
@@ -290,8 +292,8 @@ void TstExportarPlanilha::textFileKeepsQuotesSemicolonsAndLineBreaks()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray esperado =
         "\xEF\xBB\xBF" + QStringLiteral("ID;Matrícula;Servidor;Admissão;Local;Valor\r\n"
-                                      "1;00123;\"ANA MARIA \"\"NINA\"\"; DA SILVA\nSEGUNDA LINHA\";02/03/2015;SEDE;1234,50\r\n"
-                                      "2;4501;BRUNO COSTA;;ESCOLA;0,75\r\n")
+                                      "1;00123;\"ANA MARIA \"\"NINA\"\"; DA SILVA\nSEGUNDA LINHA\";02/03/2015;SEDE;\"1234,50\"\r\n"
+                                      "2;4501;BRUNO COSTA;;ESCOLA;\"0,75\"\r\n")
                                 .toUtf8();
     QCOMPARE(file.readAll(), esperado);
 
@@ -429,19 +431,73 @@ void TstExportarPlanilha::workbookKeepsEachKindOfValue()
     QCOMPARE(lida.planilha.texto(1, 1), QStringLiteral("fim"));
 }
 
+void TstExportarPlanilha::workbookCutsTextsAtTheCellsLimit_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("guardado");
+    QTest::addColumn<int>("cortadas");
+    const QString longo = QString(40000, QLatin1Char('A'));
+    QTest::newRow("plain letters") << longo << longo.left(32767) << 1;
+    // A character outside the basic plane (two UTF-16 halves) across the limit goes whole.
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    const QString quebrado = QString(32766, QLatin1Char('B')) + emoji + QStringLiteral("CC");
+    QTest::newRow("character across the limit") << quebrado << quebrado.left(32766) << 1;
+    const QString justo = QString(32765, QLatin1Char('D')) + emoji;
+    QTest::newRow("exactly at the limit") << justo << justo << 0;
+}
+
 void TstExportarPlanilha::workbookCutsTextsAtTheCellsLimit()
 {
-    // A cell holds 32,767 characters; a longer memo is cut there rather than refused.
+    // A cell holds 32,767 characters; a longer memo is cut there rather than refused, and the
+    // export says how many cells were cut.
+    QFETCH(QString, texto);
+    QFETCH(QString, guardado);
+    QFETCH(int, cortadas);
     QTemporaryDir dir;
     const QString caminho = dir.filePath(QStringLiteral("longo.xlsx"));
-    const QString longo = QString(40000, QLatin1Char('A'));
     const sheets::LinhasEmMemoria linhas({{QStringLiteral("Obs"), sheets::ColunaExportada::Tipo::Texto}},
-                                         {{{longo, {}}}});
+                                         {{{texto, {}}}, {{texto, {}}}, {{QStringLiteral("CURTO"), {}}}});
     const sheets::ResultadoExportacao r = sheets::exportarPlanilha(caminho, sheets::FormatoPlanilha::Xlsx, linhas);
     QVERIFY2(r.ok, qPrintable(r.erro));
+    QCOMPARE(r.cortadas, 2 * cortadas);
+    QCOMPARE(r.aviso.isEmpty(), cortadas == 0);
+    if (cortadas > 0)
+        QVERIFY2(r.aviso.startsWith(QStringLiteral("2 célula(s)")), qPrintable(r.aviso));
     const sheets::Leitura lida = sheets::lerPlanilha(caminho);
     QVERIFY2(lida.ok, qPrintable(leitura(lida)));
-    QCOMPARE(lida.planilha.texto(1, 0), longo.left(32767));
+    QCOMPARE(lida.planilha.texto(1, 0), guardado);
+    QCOMPARE(lida.planilha.texto(3, 0), QStringLiteral("CURTO"));
+}
+
+// Commas (decimal or in a text) are quoted, since a spreadsheet may split at them too; a text a
+// spreadsheet would run as a formula gets an apostrophe inside quotes; a plain negative number
+// stays a number.
+void TstExportarPlanilha::textFileGuardsCommasAndFormulas()
+{
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(QStringLiteral("guarda.csv"));
+    const QStringList textos = {QStringLiteral("=HYPERLINK(\"http://x\";\"y\")"), QStringLiteral("+55 11 9999"),
+                                QStringLiteral("-"), QStringLiteral("@SOMA(A1)"), QStringLiteral("-7.813,87"),
+                                QStringLiteral("RUA 1, 10"), QStringLiteral("3845,67"), QStringLiteral("SEM GUARDA")};
+    QList<QList<sheets::ValorExportado>> linhas;
+    for (const QString &t : textos)
+        linhas.append({{t, t}});
+    const sheets::LinhasEmMemoria fonte({{QStringLiteral("Obs"), sheets::ColunaExportada::Tipo::Texto}}, linhas);
+    const sheets::ResultadoExportacao r = sheets::exportarPlanilha(caminho, sheets::FormatoPlanilha::Csv, fonte);
+    QVERIFY2(r.ok, qPrintable(r.erro));
+    QFile file(caminho);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             "\xEF\xBB\xBF" + QStringLiteral("Obs\r\n"
+                            "\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\"\r\n"
+                            "\"'+55 11 9999\"\r\n"
+                            "\"'-\"\r\n"
+                            "\"'@SOMA(A1)\"\r\n"
+                            "\"-7.813,87\"\r\n"
+                            "\"RUA 1, 10\"\r\n"
+                            "\"3845,67\"\r\n"
+                            "SEM GUARDA\r\n")
+                                     .toUtf8());
 }
 
 QTEST_MAIN(TstExportarPlanilha)

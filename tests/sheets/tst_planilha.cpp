@@ -52,7 +52,7 @@ private slots:
     void folhaEmCadaFormato_data()
     {
         QTest::addColumn<QString>("arquivo");
-        for (const char *a : {"folha.xlsx", "folha.xls", "folha.ods", "folha.csv"})
+        for (const char *a : {"folha.xlsx", "folha.xls", "folha.ods", "folha.csv", "folha_formulas.xlsx"})
             QTest::newRow(a) << QString::fromLatin1(a);
     }
     void folhaEmCadaFormato()
@@ -73,7 +73,7 @@ private slots:
         QCOMPARE(l.planilha.arquivo, fixture(arquivo));
         QCOMPARE(l.planilha.linhas, 4);
         QCOMPARE(l.planilha.colunas, 11);
-        QCOMPARE(l.planilha.celulas.size(), 44);
+        QCOMPARE(l.planilha.celulas.size(), 43); // only the cells holding a value; DPTO of line 2 is empty
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 11; ++c)
                 QVERIFY2(l.planilha.texto(r, c) == esperado[r][c],
@@ -104,6 +104,39 @@ private slots:
         linha("xls time", "horas.xls", "A1", Tipo::Data, "18:00:00", 0.75);
         linha("xls date and time", "horas.xls", "B1", Tipo::Data, "12/03/2024 12:00:00", 45363.5);
         linha("csv number stays text", "folha.csv", "K2", Tipo::Texto, "1234,56", 0);
+
+        // Binary workbooks written record by record (gera_xls.py): formulas give their results.
+        linha("xls number formula", "formulas.xls", "K2", Tipo::Numero, "1234,56", 1234.56);
+        linha("xls number formula, whole", "formulas.xls", "K3", Tipo::Numero, "2500", 2500);
+        linha("xls text formula (STRING record)", "formulas.xls", "E2", Tipo::Texto, "JOSÉ DA SILVA", 0);
+        linha("xls text formula, two bytes a character", "formulas.xls", "E4", Tipo::Texto, "ANTÔNIO ÁVILA", 0);
+        linha("xls boolean formula", "formulas.xls", "L2", Tipo::Logico, "VERDADEIRO", 1);
+        linha("xls formula giving an empty text", "formulas.xls", "L3", Tipo::Vazia, "", 0);
+        linha("xls MULRK year", "formulas.xls", "C2", Tipo::Numero, "2024", 2024);
+        linha("xls MULRK month", "formulas.xls", "D2", Tipo::Numero, "3", 3);
+        linha("xls BLANK", "formulas.xls", "I3", Tipo::Vazia, "", 0);
+        linha("xls LABEL", "formulas.xls", "H3", Tipo::Texto, "CONTRATADO", 0);
+        linha("xls date format through XF", "formulas.xls", "F4", Tipo::Data, "31/12/1998", 36160);
+        linha("xls error formula", "erro_formula.xls", "K2", Tipo::Erro, "#DIV/0!", 0);
+        linha("xls error cell", "erro_formula.xls", "M2", Tipo::Erro, "#N/A", 0);
+        linha("xls custom date-time format", "hora_no_dia.xls", "F2", Tipo::Data, "23/03/2011 08:30:00",
+              40625 + 8.5 / 24);
+        linha("xls RK hundredths", "hora_no_dia.xls", "K2", Tipo::Numero, "7813,87", 7813.87);
+        linha("xls negative RK hundredths", "hora_no_dia.xls", "K3", Tipo::Numero, "-7813,87", -7813.87);
+        linha("xlsx formula with its value", "folha_formulas.xlsx", "K2", Tipo::Numero, "1234,56", 1234.56);
+        linha("xlsx text formula with its value", "folha_formulas.xlsx", "E3", Tipo::Texto, "MARIA CONCEIÇÃO", 0);
+        linha("xlsx escapes read in one pass", "escapes.xlsx", "A1", Tipo::Texto, QString(4000, u'A'), 0);
+
+        // Text files as the workstations save them.
+        linha("Windows-1252 curly quotes, dash and euro", "folha_1252.csv", "L2", Tipo::Texto,
+              QStringLiteral("\u201c\u00d3TIMO\u201d \u2013 \u20ac"), 0);
+        linha("Windows-1252 accents", "folha_1252.csv", "E4", Tipo::Texto, "ANTÔNIO ÁVILA", 0);
+        linha("Windows-1252 amount as shown", "folha_1252.csv", "K2", Tipo::Texto, "R$ 1.234,56", 0);
+        linha("UTF-16 tab file", "folha_utf16.txt", "E2", Tipo::Texto, "JOSÉ DA SILVA", 0);
+        linha("UTF-16 tab file, quoted field", "folha_utf16.txt", "J2", Tipo::Texto, "ESCOLA MUNICIPAL SÃO JOÃO", 0);
+        linha("UTF-16 tab file, empty field", "folha_utf16.txt", "I3", Tipo::Vazia, "", 0);
+        linha("UTF-16 tab file, last column", "folha_utf16.txt", "K4", Tipo::Texto, "0,1", 0);
+        linha("UTF-8 tab file", "folha_tab.txt", "K2", Tipo::Texto, "1.234,56", 0);
         linha("csv empty", "folha.csv", "I3", Tipo::Vazia, "", 0);
 
         linha("shared string", "tipos.xlsx", "A1", Tipo::Texto, "ALUNO", 0);
@@ -185,6 +218,8 @@ private slots:
         QTest::newRow("empty repeated rows and columns ignored") << "tipos.ods" << 5 << 6 << "A1";
         QTest::newRow("text file, last line break") << "virgula.csv" << 3 << 3 << "A1";
         QTest::newRow("text file without last line break") << "latin1.txt" << 2 << 3 << "A1";
+        QTest::newRow("a stray cell at the last row") << "distante.xlsx" << 1048576 << 11 << "A1";
+        QTest::newRow("tab file in UTF-16") << "folha_utf16.txt" << 4 << 11 << "A1";
     }
     void extensao()
     {
@@ -196,7 +231,6 @@ private slots:
         QVERIFY(l.ok);
         QCOMPARE(l.planilha.linhas, linhas);
         QCOMPARE(l.planilha.colunas, colunas);
-        QCOMPARE(l.planilha.celulas.size(), qsizetype(linhas) * colunas);
         const auto [r, c] = posicao(primeira);
         for (int i = 0; i <= r; ++i)
             for (int j = 0; j < colunas; ++j)
@@ -234,7 +268,23 @@ private slots:
             << "sem_planilha.xlsx"
             << danificado.arg("%1", "falta a parte xl/worksheets/sheet1.xml ou ela está corrompida");
         QTest::newRow("scribbled binary workbook")
-            << "rabiscada.xls" << danificado.arg("%1", "a pasta de trabalho binária não pôde ser lida, código -26");
+            << "rabiscada.xls"
+            << danificado.arg("%1", "a pasta de trabalho binária está danificada: registro além do fim do fluxo");
+        const QString semValor = "O arquivo \"%1\" não pode ser lido: %2: abra a planilha e salve-a de novo.";
+        QTest::newRow("formulas without values xlsx")
+            << "sem_valor.xlsx" << semValor.arg("%1", "as células E3, K2 a K4 têm fórmulas sem valor calculado");
+        QTest::newRow("formula without value ods")
+            << "sem_valor.ods" << semValor.arg("%1", "a célula A2 tem uma fórmula sem valor calculado");
+        // Crafted files: refused before they cost time or memory.
+        const QString grande = "A primeira planilha do arquivo \"%1\" é grande demais para ser lida.";
+        QTest::newRow("over a million cells") << "muitas_celulas.xlsx" << grande;
+        QTest::newRow("part inflating past the limit") << "inflada.xlsx" << grande;
+        QTest::newRow("a row repeated a million times") << "repetidas.ods" << grande;
+        QTest::newRow("a billion spaces") << "espacos.ods" << grande;
+        QTest::newRow("DOCTYPE") << "doctype.xlsx"
+                                 << danificado.arg("%1", "declaração DOCTYPE não aceita em xl/worksheets/sheet1.xml");
+        QTest::newRow("twenty thousand attributes")
+            << "atributos.xlsx" << danificado.arg("%1", "elemento com atributos demais em xl/worksheets/sheet1.xml");
         QTest::newRow("bad XML") << "xml_invalido.xlsx"
                                  << danificado.arg("%1", "conteúdo inválido em xl/worksheets/sheet1.xml, linha 1");
     }
@@ -250,11 +300,55 @@ private slots:
         QVERIFY(l.planilha.celulas.isEmpty());
     }
 
+    // A shared-string table of 8224-byte records and CONTINUE records, strings split in the middle
+    // of their characters, one byte and two bytes a character by turns.
+    void textosEmVariosRegistros()
+    {
+        QFile f(fixture("textos_longos.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList esperado = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(esperado.size(), 600);
+        const sheets::Leitura l = lerBem("textos_longos.xls");
+        QVERIFY(l.ok);
+        QCOMPARE(l.planilha.linhas, 600);
+        QCOMPARE(l.planilha.colunas, 1);
+        for (int r = 0; r < 600; ++r)
+            QCOMPARE(l.planilha.texto(r, 0), esperado.at(r));
+    }
+
+    // Any byte of a binary workbook's structures changed: read or refused, never a crash (the
+    // compound file's header, sector tables and directory, then every record header).
+    void xlsComBytesTrocados()
+    {
+        QFile f(fixture("formulas.xls"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray inteiro = f.readAll();
+        QTemporaryDir dir;
+        const QString caminho = dir.filePath(QStringLiteral("trocado.xls"));
+        int lidas = 0;
+        for (qsizetype i = 0; i < inteiro.size(); i += (i < 512 ? 1 : 3)) {
+            for (const char valor : {char(0xFF), char(0x7F), char(0x00)}) {
+                QByteArray trocado = inteiro;
+                trocado[i] = valor;
+                QFile saida(caminho);
+                QVERIFY(saida.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                saida.write(trocado);
+                saida.close();
+                const sheets::Leitura l = sheets::lerPlanilha(caminho);
+                lidas += l.ok ? 1 : 0;
+                if (!l.ok)
+                    QVERIFY2(l.erro.contains(caminho), qPrintable(l.erro));
+            }
+        }
+        QVERIFY(lidas > 0); // most bytes are data, padding or unused
+    }
+
     // Files cut short or scribbled over give ok or a message, never a crash.
     void arquivosEstragados_data()
     {
         QTest::addColumn<QString>("arquivo");
-        for (const char *a : {"folha.xlsx", "folha.xls", "folha.ods", "tipos.xlsx", "tipos.ods", "virgula.csv"})
+        for (const char *a : {"folha.xlsx", "folha.xls", "folha.ods", "tipos.xlsx", "tipos.ods", "virgula.csv",
+                              "formulas.xls", "textos_longos.xls"})
             QTest::newRow(a) << QString::fromLatin1(a);
     }
     void arquivosEstragados()
@@ -286,7 +380,8 @@ private slots:
                 QVERIFY2(!l.ok, qPrintable(caminho));
             if (l.ok) {
                 QVERIFY(l.planilha.linhas > 0 && l.planilha.colunas > 0);
-                QCOMPARE(l.planilha.celulas.size(), qsizetype(l.planilha.linhas) * l.planilha.colunas);
+                QVERIFY(!l.planilha.celulas.isEmpty());
+                QVERIFY(l.planilha.celulas.constLast().linha < l.planilha.linhas);
             } else {
                 QVERIFY2(l.erro.contains(QStringLiteral("\"%1\"").arg(caminho)), qPrintable(l.erro));
             }

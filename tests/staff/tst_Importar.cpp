@@ -12,6 +12,9 @@
 #include "staff/TFormImportarExcel.h"
 #include "staff/TFormManutencaoDados.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -53,11 +56,10 @@ sheets::Planilha planilhaDe(const QVector<QStringList> &linhas)
     p.linhas = int(linhas.size());
     for (const QStringList &l : linhas)
         p.colunas = qMax(p.colunas, int(l.size()));
-    p.celulas.resize(qsizetype(p.linhas) * p.colunas);
     for (int r = 0; r < p.linhas; ++r)
         for (int c = 0; c < linhas.at(r).size(); ++c)
             if (!linhas.at(r).at(c).isEmpty())
-                p.celulas[qsizetype(r) * p.colunas + c] = {sheets::Celula::Tipo::Texto, linhas.at(r).at(c), 0};
+                p.celulas.append({r, c, {sheets::Celula::Tipo::Texto, linhas.at(r).at(c), 0}});
     return p;
 }
 
@@ -118,6 +120,8 @@ private slots:
     void storedValuesAreTyped();
     void everyFileKindStoresTheSameLines_data();
     void everyFileKindStoresTheSameLines();
+    void workbooksThatStoreNothing_data();
+    void workbooksThatStoreNothing();
     void cellsThatCannotBeTakenStoreNothing_data();
     void cellsThatCannotBeTakenStoreNothing();
     void manyFailuresListTheFirstTwenty();
@@ -130,6 +134,10 @@ private slots:
     void emptyingTheTable();
     void reimportComparesMonthAndYearAsNumbers_data();
     void reimportComparesMonthAndYearAsNumbers();
+    void cleanupTestCase() { conversoes_.reset(); }
+
+private:
+    std::unique_ptr<Fixture> conversoes_;
 };
 
 void TestImportar::previewAndStore_data()
@@ -187,8 +195,14 @@ void TestImportar::storedValuesAreTyped()
 void TestImportar::everyFileKindStoresTheSameLines_data()
 {
     QTest::addColumn<QString>("arquivo");
-    for (const char *tipo : {"xlsx", "xls", "ods", "csv"})
-        QTest::newRow(tipo) << QStringLiteral(MIRABELTA_SOURCE_DIR "/tests/sheets/fixtures/folha.%1").arg(tipo);
+    for (const char *nome : {"folha.xlsx", "folha.xls", "folha.ods", "folha.csv",
+                             // formulas with their results; a binary workbook written record by record
+                             "formulas.xls", "folha_formulas.xlsx",
+                             // Windows-1252 with amounts as shown ("R$ 1.234,56") and a date with a time
+                             "folha_1252.csv",
+                             // "Unicode text" (UTF-16, tabs) and a UTF-8 tab file, "1.234,56"
+                             "folha_utf16.txt", "folha_tab.txt"})
+        QTest::newRow(nome) << QStringLiteral(MIRABELTA_SOURCE_DIR "/tests/sheets/fixtures/%1").arg(QLatin1String(nome));
 }
 
 void TestImportar::everyFileKindStoresTheSameLines()
@@ -197,9 +211,10 @@ void TestImportar::everyFileKindStoresTheSameLines()
     Fixture f;
     naImportacao(f, [&](TFormImportar *tela) {
         importaECarrega(tela, f, arquivo);
-        QCOMPARE(celulasDaPrevia(tela, 1), (QStringList{"1", "10234", "2024", "3", "JOSÉ DA SILVA", "01/02/2010",
-                                                        "PROFESSOR", "EFETIVO", "EDUCAÇÃO",
-                                                        "ESCOLA MUNICIPAL SÃO JOÃO", "1234,56"}));
+        // The preview shows the cells as read (amounts and dates as each file writes them).
+        const QStringList previa = celulasDaPrevia(tela, 1);
+        QCOMPARE(previa.mid(0, 5), (QStringList{"1", "10234", "2024", "3", "JOSÉ DA SILVA"}));
+        QCOMPARE(previa.mid(6, 4), (QStringList{"PROFESSOR", "EFETIVO", "EDUCAÇÃO", "ESCOLA MUNICIPAL SÃO JOÃO"}));
     });
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("Registro salvo com sucesso!")});
     fb::Transaction tra(f.db.attachment(), fb::TransactionOptions::readCommittedReadOnly());
@@ -216,6 +231,47 @@ void TestImportar::everyFileKindStoresTheSameLines()
                                   "2|MARIA CONCEIÇÃO|17/08/2015|-|2500.00", "3|ANTÔNIO ÁVILA|31/12/1998|EDUCAÇÃO|0.10"}));
 }
 
+// Workbooks whose values cannot be known or stored: refused as a whole, the cells named.
+void TestImportar::workbooksThatStoreNothing_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<int>("linhasDaPrevia"); // 0: the reader refuses the file
+    QTest::addColumn<QStringList>("mensagem"); // %1 is the file's path
+    const QString celulas = QStringLiteral("Nenhuma linha foi gravada: há células que a folha não aceita.");
+    QTest::newRow("error formula in a binary workbook")
+        << "erro_formula.xls" << 2
+        << QStringList{celulas, QStringLiteral("Linha 2, coluna K (VALOR): \"#DIV/0!\" a célula tem um erro de fórmula")};
+    // A stray cell at the sheet's last row: read whole, the empty lines named as one run.
+    QTest::newRow("stray cell far down")
+        << "distante.xlsx" << 1048576
+        << QStringList{celulas, QStringLiteral("Linhas vazias (nada de A a K): 5 a 1048575."),
+                       QStringLiteral("Linha 1048576, coluna A (ID): \"\" o campo ID é obrigatório")};
+    QTest::newRow("formulas saved without their values")
+        << "sem_valor.xlsx" << 0
+        << QStringList{QStringLiteral("O arquivo \"%1\" não pode ser lido: as células E3, K2 a K4 têm fórmulas sem "
+                                      "valor calculado: abra a planilha e salve-a de novo.")};
+}
+
+void TestImportar::workbooksThatStoreNothing()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(int, linhasDaPrevia);
+    QFETCH(QStringList, mensagem);
+    const QString caminho = QStringLiteral(MIRABELTA_SOURCE_DIR "/tests/sheets/fixtures/") + arquivo;
+    Fixture f;
+    naImportacao(f, [&](TFormImportar *tela) {
+        f.shell.openAnswers << caminho;
+        click(tela, QStringLiteral("BtnImportar"));
+        QCOMPARE(child<QTableView>(tela, QStringLiteral("StringGrid1"))->model()->rowCount(), linhasDaPrevia);
+        if (linhasDaPrevia > 0)
+            click(tela, QStringLiteral("Button2"));
+    });
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown.at(0).text.split(QLatin1Char('\n')), mensagem.replaceInStrings(QStringLiteral("%1"), caminho));
+    QCOMPARE(f.linhasNaFolha(), 0);
+    QCOMPARE(f.dm->cds_folha->changeCount(), 0);
+}
+
 void TestImportar::cellsThatCannotBeTakenStoreNothing_data()
 {
     QTest::addColumn<int>("coluna");
@@ -225,10 +281,12 @@ void TestImportar::cellsThatCannotBeTakenStoreNothing_data()
     QTest::newRow("empty A") << 0 << "" << "Linha 57, coluna A (ID): \"\" o campo ID é obrigatório";
     QTest::newRow("impossible date in F") << 5 << "31/02/2020"
                                           << "Linha 57, coluna F (DATA_ADM): \"31/02/2020\" não é uma data válida";
-    QTest::newRow("not a number in K") << 10 << "R$ 10"
-                                       << "Linha 57, coluna K (VALOR): \"R$ 10\" não é um número";
-    QTest::newRow("thousands separator in K") << 10 << "1.234,50"
-                                              << "Linha 57, coluna K (VALOR): \"1.234,50\" não é um número";
+    QTest::newRow("not a number in K") << 10 << "R$ dez"
+                                       << "Linha 57, coluna K (VALOR): \"R$ dez\" não é um número";
+    QTest::newRow("thousands point without cents in K")
+        << 10 << "1.234"
+        << "Linha 57, coluna K (VALOR): \"1.234\" é ambíguo: escreva os centavos depois da vírgula (\"1.234,00\" ou "
+           "\"1,234\")";
     QTest::newRow("text longer than MES") << 3 << "MARÇO"
                                           << "Linha 57, coluna D (MES): \"MARÇO\" tem mais de 2 caracteres";
 }
@@ -274,6 +332,27 @@ void TestImportar::conversions_data()
     QTest::addColumn<QString>("valor"); // the converted value as text; "FALHA" when refused
     const int texto = int(sheets::Celula::Tipo::Texto), erro = int(sheets::Celula::Tipo::Erro);
     QTest::newRow("negative amount") << 10 << texto << "-15,5" << "-15.50";
+    // Amounts as a pt_BR workstation shows them.
+    QTest::newRow("thousands point") << 10 << texto << "7.813,87" << "7813.87";
+    QTest::newRow("currency sign") << 10 << texto << "R$ 7.813,87" << "7813.87";
+    QTest::newRow("currency sign, no-break space") << 10 << texto << QStringLiteral("R$\u00a07.813,87") << "7813.87";
+    QTest::newRow("no thousands point") << 10 << texto << "7813,87" << "7813.87";
+    QTest::newRow("negative with thousands point") << 10 << texto << "-7.813,87" << "-7813.87";
+    QTest::newRow("negative before the currency sign") << 10 << texto << "-R$ 7.813,87" << "-7813.87";
+    QTest::newRow("negative after the currency sign") << 10 << texto << "R$ -7.813,87" << "-7813.87";
+    QTest::newRow("negative in parentheses") << 10 << texto << "(7.813,87)" << "-7813.87";
+    QTest::newRow("millions") << 10 << texto << "1.234.567,8" << "1234567.80";
+    QTest::newRow("thousands point without cents is ambiguous") << 10 << texto << "1.234" << "FALHA";
+    QTest::newRow("misplaced thousands point") << 10 << texto << "78.13,87" << "FALHA";
+    QTest::newRow("two signs") << 10 << texto << "-(7.813,87)" << "FALHA";
+    QTest::newRow("currency sign alone") << 10 << texto << "R$" << "FALHA";
+    // A date with a time of day: the date part.
+    QTest::newRow("date with a time") << 5 << texto << "23/03/2011 08:30:00" << "23/03/2011";
+    QTest::newRow("date with hours and minutes") << 5 << texto << "23/03/2011 08:30" << "23/03/2011";
+    QTest::newRow("date cell with a time")
+        << 5 << int(sheets::Celula::Tipo::Data) << "23/03/2011 08:30:00" << "23/03/2011";
+    QTest::newRow("time of day alone is no date") << 5 << int(sheets::Celula::Tipo::Data) << "08:30:00" << "FALHA";
+    QTest::newRow("date with something else after it") << 5 << texto << "23/03/2011 manhã" << "FALHA";
     QTest::newRow("half a cent rounds away from zero") << 10 << texto << "-0,005" << "-0.01";
     QTest::newRow("whole amount") << 10 << texto << "42" << "42.00";
     QTest::newRow("amount beyond 18 digits") << 10 << texto << "99999999999999999,995" << "FALHA";
@@ -291,20 +370,32 @@ void TestImportar::conversions()
     QFETCH(int, tipo);
     QFETCH(QString, texto);
     QFETCH(QString, valor);
-    Fixture f;
-    f.dm->cds_folha->open();
+    // Converting reads only the columns' definitions: one database serves every row.
+    if (!conversoes_) {
+        conversoes_ = std::make_unique<Fixture>();
+        conversoes_->dm->cds_folha->open();
+    }
+    Fixture &f = *conversoes_;
     QVector<QStringList> linhas = folhaDe(1, 2);
+    linhas[1][coluna] = QString();
     sheets::Planilha p = planilhaDe(linhas);
-    p.celulas[qsizetype(1) * p.colunas + coluna] = {sheets::Celula::Tipo(tipo), texto, 0};
+    // A date cell carries its serial day number as the readers give it.
+    const double serial = texto.startsWith(QLatin1String("23/03/2011")) ? 40625 + 8.5 / 24 : 8.5 / 24;
+    p.celulas.append({1, coluna, {sheets::Celula::Tipo(tipo), texto, tipo == int(sheets::Celula::Tipo::Data) ? serial : 0}});
+    std::sort(p.celulas.begin(), p.celulas.end(), [](const auto &a, const auto &b) {
+        return a.linha < b.linha || (a.linha == b.linha && a.coluna < b.coluna);
+    });
     const staff::FolhaConvertida r = staff::converterFolha(p, *f.dm->cds_folha);
-    QCOMPARE(r.linhas.size(), 1);
     if (valor == QLatin1String("FALHA")) {
+        QVERIFY(r.recusada());
+        QVERIFY(r.linhas.isEmpty()); // nothing is kept for storing
         QCOMPARE(r.falhas.size(), 1);
         QCOMPARE(r.falhas.at(0).coluna, coluna);
         QCOMPARE(r.falhas.at(0).linha, 2);
         return;
     }
     QVERIFY2(r.falhas.isEmpty(), qPrintable(r.falhas.value(0).motivo));
+    QCOMPARE(r.linhas.size(), 1);
     if (coluna < 11)
         QCOMPARE(r.linhas.at(0).at(coluna).toString(), valor);
     else

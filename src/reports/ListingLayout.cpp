@@ -46,6 +46,8 @@ ReportDefinition listingDefinition(const app::InstallationData &installation, co
         Element v = field(QRectF(width / 2 + 1.5, y, width / 2 - 1.5, kHeaderLineHeight), ds,
                           line.field, kHeaderLineSize, FontStyle::Bold);
         c.color = v.color = Qt::red;
+        v.minPointSize = kListingMinPointSize;
+        v.grow = true;
         header.elements << c << v;
         y += kHeaderLineHeight;
     }
@@ -58,10 +60,14 @@ ReportDefinition listingDefinition(const app::InstallationData &installation, co
         Element head =
             text(box, c.caption, style.captionSize, style.captionStyle, c.alignment | Qt::AlignVCenter);
         head.background = style.captionBackground;
+        // A caption wider than its column is fitted like the values under it.
+        head.minPointSize = kListingMinPointSize;
+        head.grow = true;
         captions.elements.append(head);
         Element cell = field(box, dataset, c.field, c.valueSize > 0 ? c.valueSize : style.valueSize,
                              FontStyle::Regular, c.alignment | Qt::AlignVCenter);
         cell.minPointSize = kListingMinPointSize;
+        cell.grow = true;
         detail.elements.append(cell);
         def.sheetColumns.append({c.caption, c.field});
         x += c.width;

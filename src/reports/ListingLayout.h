@@ -49,7 +49,8 @@ struct ListingStyle {
     QList<ListingHeaderLine> headerLines = {};
 };
 
-// A value wider than its column is printed smaller, down to this size, rather than cut.
+// A value wider than its column is printed smaller, down to this size, rather than cut; one that
+// still does not fit breaks onto further lines in its cell, and the row grows to hold them.
 constexpr double kListingMinPointSize = 6;
 
 ReportDefinition listingDefinition(const app::InstallationData &installation, const QString &title,

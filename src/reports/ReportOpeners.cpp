@@ -12,6 +12,9 @@ Document *openFreshModal(QWidget *caller, const Declaration &declaration)
     Document::shared(declaration) = document;
     document->prepare();
     previewSeam().showPreview(caller, *document, PreviewMode::Modal);
+    // The object stays with its owner, which may be a window kept for the whole run; the pages
+    // were only for the preview.
+    document->releasePages();
     return document;
 }
 
@@ -20,6 +23,7 @@ Document *openKeptPrepared(QWidget *caller, const Declaration &declaration)
     Document *document = createAtStart(declaration);
     document->prepare();
     previewSeam().showPreview(caller, *document, PreviewMode::Modeless);
+    document->releasePages(); // the next request lays the pages out anew
     return document;
 }
 
@@ -35,6 +39,7 @@ void showCreatedAtStart(Report &report, QWidget *caller)
 {
     report.prepare();
     previewSeam().showPreview(caller, report, PreviewMode::Modal);
+    report.releasePages();
 }
 
 } // namespace reports

@@ -10,7 +10,8 @@ namespace reports {
 
 // Fresh and modal: a new object owned by the calling screen (by the application when there is
 // none), stored in the shared reference, prepared and previewed over the caller while every other
-// window waits. The object lives until its owner is destroyed.
+// window waits. The object lives until its owner is destroyed; its pages go when the preview
+// closes.
 Document *openFreshModal(QWidget *caller, const Declaration &declaration);
 
 // Kept and prepared: created once, owned by the application, and reused by later requests; the

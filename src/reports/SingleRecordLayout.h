@@ -49,7 +49,12 @@ Piece strong(const QString &text);                              // fixed text in
 Piece value(data::TableDataset *dataset, const QString &field); // bold; 21 underscores when blank
 Piece underscores(int count);                                   // a line to fill in or sign
 
-// Writes a document's body into its band, top to bottom, inside the band's frame.
+// Writes a document's body into its band, top to bottom, inside the band's frame, with the values
+// of the datasets' current rows measured as they will print: each value gets the room up to the
+// next placed piece of its line (or the band's inner right edge) and is fitted there, printed
+// smaller down to kMinValueSize and else broken onto further lines; a piece that no longer fits
+// beside what precedes it starts a further line under it (a caption taking its value along); what
+// follows moves down. The band grows when its body passes it, and the page breaks.
 class Flow {
 public:
     Flow(Band &band, const PageSetup &page, bool blankForm = false);
@@ -62,9 +67,10 @@ public:
     Flow &centred(Piece piece);
     // A box `height` mm tall across the band (from `left`), framed, whose text breaks at blanks
     // and, for a memo, keeps every line.
+    // A text longer than the box holds makes the box taller.
     Flow &box(Piece piece, double height, double left = 0, int frame = FrameAll);
-    // The same box for a text that may be longer than the box holds: it is printed smaller, down
-    // to `minPointSize`, and what still does not fit is cut with "…" at its end.
+    // A box whose text may be longer than the box holds: it is printed smaller, down to
+    // `minPointSize`, and a text that still does not fit makes the box taller.
     Flow &fittedBox(Piece piece, double height, double minPointSize, double left = 0, int frame = FrameAll);
     // "Vargedo," and today's date, at `x` mm from the band's left.
     Flow &dateLine(double x = 0);
@@ -74,13 +80,16 @@ public:
     // A centred line of underscores with no caption.
     Flow &signatureLine(int count = kSignatureUnderscores);
     Flow &space(double mm);
-    // Moves the next line to `mm` from the band's top (for texts kept near the bottom).
+    // Moves the next line down to `mm` from the band's top (for texts kept near the bottom); a
+    // body already past it goes on where it is.
     Flow &moveTo(double mm);
     // A picture `width` x `height` mm whose top is level with the next line, `x` mm from the
     // band's inner left edge; the lines go on beside it (the flow does not move).
     Flow &picture(const QImage &image, double x, double width, double height, int frame = FrameNone);
 
     double y() const { return y_; }
+    // The lowest edge of anything written so far, from the band's top.
+    double bottom() const { return bottom_; }
     double width() const { return width_; }
     bool blankForm() const { return blank_; }
 
@@ -89,18 +98,30 @@ public:
     static constexpr double kGap = 1.5; // between the pieces of a line
     static constexpr double kGapAfterValue = 4;
     static constexpr double kLeading = 1; // between lines
+    // The smallest size a value is printed in to keep it on its line.
+    static constexpr double kMinValueSize = 7;
     // Height of a one-line box for type of this size.
     static double lineHeight(double pointSize) { return pointSize * 0.5; }
 
 private:
     Element element(const Piece &piece, double height, double gap) const;
+    // What a piece prints: its text, the blank form's line, or the value of its dataset's current row.
+    QString printed(const Piece &piece) const;
+    // Sets the element's size and box for `text` in a room `room` mm wide starting at its left,
+    // the line's box `height` tall: one line, smaller, or broken from the line's top down.
+    // Returns the bottom of what it takes.
+    double fit(Element &e, const QString &text, double room, double height, double minPointSize) const;
+    void append(const Element &e);
 
     Band &band_;
     const PageSetup &page_;
     bool blank_;
     double size_ = 10;
     double y_ = kInset;
+    double bottom_ = 0;
     double width_;
+    // A picture beside the lines: down to its bottom they end left of it.
+    double besideBottom_ = -1, besideRight_ = 0;
 };
 
 // The banner form is the large banner picture across the page.

@@ -32,8 +32,8 @@ void ficha(Flow &f)
     f.line({caption(QStringLiteral("PROFESSOR:")), valor("PROFESSOR"),
             caption(QStringLiteral("SUPERVIDOR:")).at(meio), valor("SUPERVISOR")})
         .space(3);
-    // Each long text in its box, broken at blanks; a long one is printed smaller, and what still
-    // does not fit ends in "…" so the sheet shows that the record holds more.
+    // Each long text in its box, broken at blanks; a long one is printed smaller, and one that
+    // still does not fit makes its box taller: the sheet prints the whole record.
     const auto longo = [&](const QString &titulo, const char *campo) {
         f.line({caption(titulo)});
         f.fittedBox(valor(campo), kAlturaTextoLongo, kMenorTextoLongo).space(2);

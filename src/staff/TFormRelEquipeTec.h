@@ -13,8 +13,9 @@ extern const reports::Declaration TFormRelEquipeTec;
 
 // The height of each long-text box, in millimetres: about four lines of 10 pt.
 constexpr double kAlturaTextoLongo = 19;
-// A long text is printed smaller, down to this size, before what does not fit is cut.
-constexpr double kMenorTextoLongo = 6;
+// A long text is printed smaller, down to this size; one that still does not fit makes its box
+// taller, and the sheet goes on over a second page when it must.
+constexpr double kMenorTextoLongo = 7;
 
 // The register's "Imprimir": the sheet made at start (made now if it is missing), prepared and
 // previewed over the register.

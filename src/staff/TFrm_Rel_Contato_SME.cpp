@@ -2,12 +2,16 @@
 
 #include "app/TDM.h"
 #include "reports/ReportOpeners.h"
+#include "reports/engine/ReportLayout.h"
 
 #include <QImage>
 
 namespace staff {
 
 namespace {
+
+// The smallest size a card's text is printed in before it breaks onto further lines.
+constexpr double kMenorTexto = 6;
 
 reports::ReportDefinition cartoes(const reports::Document &document)
 {
@@ -25,18 +29,30 @@ reports::ReportDefinition cartoes(const reports::Document &document)
             const double x = folgaX + coluna * (C::kLargura + folgaX);
             const double y = linha * C::kAlturaLinha + folgaY;
             bloco.elements.append(image(QRectF(x, y, C::kLargura, C::kAltura), fundo));
-            // The light middle of the picture, between its coloured top and bottom strips.
-            const double meio = y + C::kAltura * 0.27;
+            // The light middle of the picture, between its coloured top and bottom strips; the
+            // three texts one under the other, a long one smaller and else broken onto further
+            // lines, pushing the next one down.
+            double topo = y + C::kAltura * 0.27;
             const double alturaTexto = 5.5;
-            auto centrado = [&](const QString &campo, double pontos, FontStyle estilo, int ordem) {
-                Element e = field(QRectF(x + 2, meio + ordem * alturaTexto, C::kLargura - 4, alturaTexto), ds,
-                                  campo, pontos, estilo, Qt::AlignCenter);
-                e.minPointSize = 6; // a long name is printed smaller rather than cut
+            const double larguraTexto = C::kLargura - 4;
+            auto centrado = [&](const QString &campo, double pontos, FontStyle estilo) {
+                Element e = field(QRectF(x + 2, topo, larguraTexto, alturaTexto), ds, campo, pontos, estilo,
+                                  Qt::AlignCenter);
+                const FittedText cabe =
+                    ReportLayout::fit(ReportLayout::font(def.page, pontos, estilo),
+                                      ReportLayout::currentText(ds, campo), larguraTexto, kMenorTexto);
+                e.pointSize = cabe.font.pointSizeF();
+                if (cabe.wrapped) {
+                    e.wrap = true;
+                    e.alignment = Qt::AlignHCenter | Qt::AlignTop;
+                    e.rect.setHeight(qMax(alturaTexto, cabe.lines.size() * cabe.lineHeight));
+                }
                 bloco.elements.append(e);
+                topo = e.rect.bottom();
             };
-            centrado(QStringLiteral("NOME"), 9, FontStyle::Bold, 0);
-            centrado(QStringLiteral("FUNCAO"), 8, FontStyle::Regular, 1);
-            centrado(QStringLiteral("CONTATO"), 8, FontStyle::Bold, 2);
+            centrado(QStringLiteral("NOME"), 9, FontStyle::Bold);
+            centrado(QStringLiteral("FUNCAO"), 8, FontStyle::Regular);
+            centrado(QStringLiteral("CONTATO"), 8, FontStyle::Bold);
         }
     }
     return def;

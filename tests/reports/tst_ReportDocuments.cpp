@@ -8,6 +8,7 @@
 #include "reports/ReportPreview.h"
 #include "reports/TFormRelCadastroEscola.h"
 #include "reports/TRelDocMatricula.h"
+#include "reports/TRelPesquisaCadastroEscolar.h"
 #include "reports/engine/ReportLayout.h"
 #include "reports/engine/ReportPainter.h"
 #include "seams/Clock.h"
@@ -62,6 +63,7 @@ private slots:
     void previewPagesAndFitsThePage();
     void previewSavesPdfAndPrintsThroughTheSeam();
     void previewFromARegisterRunningModally();
+    void listingPagesGoWhenThePreviewCloses();
 };
 
 void TstReportDocuments::letterheadForms_data()
@@ -689,6 +691,36 @@ void TstReportDocuments::previewFromARegisterRunningModally()
     delete screen.data();
     TFormCadastroEscola::abrirRelatorio = nullptr;
     delete Document::shared(TFormRelCadastroEscola).data();
+}
+
+void TstReportDocuments::listingPagesGoWhenThePreviewCloses()
+{
+    // The registration search is kept for the whole run and owns every listing its "Imprimir"
+    // makes; the real preview is closed as the clerk closes it.
+    ReportFixture fx;
+    fx.dm().cds_cad_escolar_anual->open();
+    ScopedPreview realPreview(nullptr);
+    QWidget kept;
+    const int before = Page::live();
+    QList<int> whileShown;
+    for (int request = 0; request < 3; ++request) {
+        QTimer::singleShot(0, &kept, [&] {
+            whileShown << Page::live();
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *preview = qobject_cast<ReportPreview *>(w))
+                    preview->close();
+        });
+        QPointer<Document> listing = reports::abrirRelPesquisaCadastroEscolar(&kept);
+        // The object stays with its owner; the pages it was laid out in do not.
+        QCOMPARE(Page::live(), before);
+        QVERIFY(listing);
+        QCOMPARE(listing->parent(), &kept);
+        QVERIFY(!listing->isPrepared());
+    }
+    // While a preview was up its pages were alive: the count does see them.
+    QCOMPARE(whileShown.size(), 3);
+    for (int n : whileShown)
+        QVERIFY(n > before);
 }
 
 QTEST_MAIN(TstReportDocuments)

@@ -561,44 +561,50 @@ void TstEquipeTecnica::longTextsFitTheirBoxes_data()
 {
     QTest::addColumn<int>("complaintWords");
     QTest::addColumn<bool>("smaller");
-    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("taller");
     QTest::newRow("short: as it is") << 5 << false << false;
     QTest::newRow("six lines: smaller, whole") << 60 << true << false;
-    QTest::newRow("far too long: smallest, cut with an ellipsis") << 400 << true << true;
+    QTest::newRow("far too long: smallest, the box taller, whole") << 400 << true << true;
 }
 
 void TstEquipeTecnica::longTextsFitTheirBoxes()
 {
     QFETCH(int, complaintWords);
     QFETCH(bool, smaller);
-    QFETCH(bool, cut);
+    QFETCH(bool, taller);
     StaffFixture f;
     const QString queixa = words(complaintWords);
     caso(f, {1, "JOAO PEDRO", QDate(2015, 4, 2), "PAULO MENDES", queixa});
     f.dm->cds_equipe_tec->open();
     reports::Document rel(staff::TFormRelEquipeTec);
     rel.setInstallation(f.installationData);
-    const reports::Page &page = rel.prepare().pages[0];
-    const QList<reports::PlacedElement> boxes = longTexts(page);
+    const reports::PageModel &model = rel.prepare();
+    const QList<reports::PlacedElement> boxes = longTexts(model.pages[0]);
     QCOMPARE(boxes.size(), 3);
     const reports::PlacedElement &b = boxes[0];
     const double size = b.font.pointSizeF();
     QCOMPARE(size < 10, smaller);
     QVERIFY(size >= staff::kMenorTextoLongo);
-    // Whatever is printed stays inside the box.
+    // Whatever is printed stays inside the box, and all of it is printed.
     QVERIFY(b.lines.size() * b.lineHeight <= b.rect.height() - 2 * b.padding + 1e-6);
-    const QString printed = b.lines.join(QLatin1Char(' '));
-    QCOMPARE(printed.endsWith(QChar(0x2026)), cut);
-    if (cut) {
+    QCOMPARE(b.rect.height() > staff::kAlturaTextoLongo + 1e-6, taller);
+    QCOMPARE(b.lines.join(QLatin1Char(' ')), queixa);
+    QVERIFY(!b.lines.join(QLatin1Char(' ')).contains(QChar(0x2026)));
+    if (taller)
         QCOMPARE(size, staff::kMenorTextoLongo);
-        QVERIFY(!printed.contains(QStringLiteral("palavra400")));
-        QVERIFY(printed.startsWith(QStringLiteral("palavra1 palavra2 ")));
-    } else {
-        QCOMPARE(printed, queixa);
+    // The other two boxes keep their own size and height; what follows the grown box moves down
+    // with it and stays inside the body, on a second page when the first is full.
+    for (int i : {1, 2}) {
+        QCOMPARE(boxes[i].font.pointSizeF(), 10.0);
+        QVERIFY(boxes[i].rect.top() >= boxes[i - 1].rect.bottom());
     }
-    // The other two boxes keep their own size.
-    QCOMPARE(boxes[1].font.pointSizeF(), 10.0);
-    QCOMPARE(boxes[2].font.pointSizeF(), 10.0);
+    for (const reports::Page &page : model.pages) {
+        const QRectF body = page.bandsOf(BandKind::Title).value(0).rect;
+        for (const reports::PlacedElement &e : page.elements)
+            if (e.band == BandKind::Title && !e.text.isEmpty())
+                QVERIFY2(body.contains(e.rect), qPrintable(e.text));
+    }
+    QCOMPARE(model.pageCount(), taller ? 2 : 1);
 }
 
 void TstEquipeTecnica::sheetPdf()
@@ -622,9 +628,9 @@ void TstEquipeTecnica::sheetPdf()
     for (const char *expected :
          {"PREFEITURA MUNICIPAL DE VARGEDO", "FICHA DE ACOMPANHAMENTO INICIAL", "JOAO PEDRO", "02/04/2015",
           "SUPERVIDOR:", "OBSERVALÇAO", "Vargedo,", "15/08/2024", "PSICOPEDAGOGO(A)", "ASSISTENTE SOCIAL",
-          "COORDENADOR/SUPERVISOR DAVURUR", "palavra1 ", "…"})
+          "COORDENADOR/SUPERVISOR DAVURUR", "palavra1 ", "palavra400"})
         QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
-    QVERIFY(!text.contains(QStringLiteral("palavra400")));
+    QVERIFY(!text.contains(QString::fromUtf8("…")));
 }
 
 void TstEquipeTecnica::artifacts()

@@ -1,8 +1,38 @@
 #include "reports/engine/PageModel.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace reports {
+
+namespace {
+std::atomic<int> livePages{0};
+}
+
+Page::Page()
+{
+    ++livePages;
+}
+
+Page::Page(const Page &other) : bands(other.bands), elements(other.elements)
+{
+    ++livePages;
+}
+
+Page::Page(Page &&other) noexcept : bands(std::move(other.bands)), elements(std::move(other.elements))
+{
+    ++livePages;
+}
+
+Page::~Page()
+{
+    --livePages;
+}
+
+int Page::live()
+{
+    return livePages;
+}
 
 QList<PlacedBand> Page::bandsOf(BandKind kind) const
 {

@@ -35,9 +35,23 @@ struct PlacedElement {
     double lineHeight = 0; // millimetres, for wrapped text
     int frame = FrameNone;
     double padding = 0; // millimetres between a framed box and its text
+    // A text broken across a page break: this part goes on at the top of the next page's band,
+    // or is the rest of a part on the page before.
+    bool continues = false;
+    bool continued = false;
 };
 
 struct Page {
+    Page();
+    Page(const Page &other);
+    Page(Page &&other) noexcept;
+    Page &operator=(const Page &other) = default;
+    Page &operator=(Page &&other) noexcept = default;
+    ~Page();
+
+    // Pages alive in the process: laid out and not yet released by whoever kept them.
+    static int live();
+
     QList<PlacedBand> bands;
     QList<PlacedElement> elements; // in painting order: the bands' elements, then the page elements
 

@@ -17,6 +17,12 @@ const PageModel &Report::prepare()
     return pages_;
 }
 
+void Report::releasePages()
+{
+    pages_ = PageModel();
+    prepared_ = false;
+}
+
 void Report::setInstallation(const app::InstallationData &data)
 {
     installation_ = std::make_unique<app::InstallationData>(data);

@@ -25,6 +25,8 @@ public:
     const PageModel &prepare();
     const PageModel &pages() const { return pages_; }
     bool isPrepared() const { return prepared_; }
+    // Lets the pages go once nothing shows them any more; the object stays for later requests.
+    void releasePages();
 
     // Letterhead data and pictures; loaded from installation.json beside the program unless given.
     void setInstallation(const app::InstallationData &data);

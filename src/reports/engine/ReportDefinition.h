@@ -54,6 +54,10 @@ struct Element {
     // A wrapped text taller than its box is printed smaller the same way; what still does not fit
     // is cut at the box's bottom and its last printed line ends with "…".
     double minPointSize = 0;
+    // A one-line text still wider than its box at `minPointSize` breaks at blanks instead, at the
+    // largest size that needs no more lines than the smallest does, and its box grows downwards to
+    // hold the lines; the band grows with it. Nothing is cut.
+    bool grow = false;
     int frame = FrameNone; // lines drawn along the box's sides
     // Placed after the element before it in its band, `rect.left()` millimetres to the right of
     // where that one ends as printed: pieces of one line follow each other whatever their length.

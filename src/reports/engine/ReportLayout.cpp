@@ -13,8 +13,16 @@ namespace {
 // Bands that end exactly at the footer must still fit despite rounding of the millimetres.
 constexpr double kEpsilon = 1e-6;
 
-// A framed box keeps its text this far inside its lines.
-constexpr double kBoxPadding = 1;
+constexpr double kBoxPadding = ReportLayout::kBoxPadding;
+
+// Under the lines of a text that grew, before its band's lower edge.
+constexpr double kGrownMargin = 0.8;
+
+// A band continued on the next page starts this far under its frame.
+constexpr double kContinuedInset = 3;
+
+// Less than this of a band is not left at the bottom of a page.
+constexpr double kMinimumPart = 5;
 
 // Text is measured on a fine-grained device so widths do not depend on the screen.
 constexpr int kMeasureDpi = 720;
@@ -86,6 +94,7 @@ private:
             place(*header, -1);
             placedAfterHeader_ = false;
         }
+        bodyTop_ = y_;
     }
 
     void finishPage()
@@ -100,36 +109,149 @@ private:
             page.elements.append(resolve(e, origin, std::nullopt, -1, -1));
     }
 
-    // Starts a new page first when the band does not fit above the footer; a band taller than an
-    // empty page is placed anyway, overflowing, rather than paging forever.
+    // Starts a new page first when the band, grown to hold its texts, does not fit above the
+    // footer; a band taller than a whole page goes on over the next pages.
     void placeFlowing(const Band &band, int row)
     {
-        if (y_ + band.height > footerTop_ + kEpsilon && placedAfterHeader_) {
+        Resolved r = resolveBand(band, row);
+        if (y_ + r.height > footerTop_ + kEpsilon && placedAfterHeader_) {
             finishPage();
             startPage();
+            r = resolveBand(band, row); // page numbers follow the new page
         }
-        place(band, row);
+        lay(band, row, std::move(r));
     }
 
     void place(const Band &band, int row)
     {
+        lay(band, row, resolveBand(band, row));
+    }
+
+    // A band's elements placed inside it, the band's top at 0, and the height the band takes:
+    // its own, or more where a text grew to hold its lines.
+    struct Resolved {
+        QList<PlacedElement> elements;
+        double height = 0;
+    };
+
+    Resolved resolveBand(const Band &band, int row) const
+    {
+        Resolved r;
+        r.height = band.height;
+        const QPointF origin(def_.page.margin, 0);
+        const int index = int(model_.pages.last().bands.size());
+        double previousRight = origin.x();
+        for (const Element &e : band.elements) {
+            PlacedElement p = resolve(e, origin, band.kind, index, row);
+            if (e.afterPrevious)
+                p.rect.moveLeft(previousRight + e.rect.left());
+            previousRight = p.rect.right();
+            if (e.grow && p.wrap && !e.wrap)
+                r.height = qMax(r.height, p.rect.bottom() + kGrownMargin);
+            r.elements.append(p);
+        }
+        return r;
+    }
+
+    static bool splits(BandKind kind)
+    {
+        return kind == BandKind::Title || kind == BandKind::Detail || kind == BandKind::Summary;
+    }
+
+    // Where a band passing the footer is cut: no higher than the room left, and never through a
+    // one-line text or a picture, which go whole to the next page; a broken text is cut between
+    // its lines. 0 when nothing can stay.
+    static double cutAt(const QList<PlacedElement> &elements, double room)
+    {
+        double cut = room;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const PlacedElement &p : elements) {
+                if (p.rect.top() >= cut - kEpsilon || p.rect.bottom() <= cut + kEpsilon)
+                    continue;
+                double keep = p.rect.top();
+                if (p.wrap && p.lineHeight > 0) {
+                    const int lines = int((cut - p.rect.top() - 2 * p.padding + kEpsilon) / p.lineHeight);
+                    if (lines > 0 && lines < p.lines.size())
+                        keep = p.rect.top() + 2 * p.padding + lines * p.lineHeight;
+                }
+                if (keep < cut - kEpsilon) {
+                    cut = keep;
+                    moved = true;
+                }
+            }
+        }
+        return cut;
+    }
+
+    void lay(const Band &band, int row, Resolved r)
+    {
+        for (;;) {
+            const double room = footerTop_ - y_;
+            if (!splits(band.kind) || r.height <= room + kEpsilon)
+                break;
+            const double cut = cutAt(r.elements, room);
+            if (cut < kMinimumPart) {
+                if (!placedAfterHeader_ || y_ <= bodyTop_ + kEpsilon)
+                    break; // nothing of it fits even on an empty page: placed whole, overflowing
+                finishPage();
+                startPage();
+                continue;
+            }
+            // The part above the cut fills this page; the rest goes on under the next header,
+            // clear of its band's frame.
+            QList<PlacedElement> here, rest;
+            for (PlacedElement p : r.elements) {
+                if (p.rect.bottom() <= cut + kEpsilon) {
+                    here.append(p);
+                } else if (p.rect.top() >= cut - kEpsilon) {
+                    p.rect.translate(0, kContinuedInset - cut);
+                    rest.append(p);
+                } else { // a broken text, cut between its lines
+                    const int kept = qRound((cut - p.rect.top() - 2 * p.padding) / p.lineHeight);
+                    PlacedElement upper = p, lower = p;
+                    upper.lines = p.lines.mid(0, kept);
+                    lower.lines = p.lines.mid(kept);
+                    upper.text = upper.lines.join(QLatin1Char('\n'));
+                    lower.text = lower.lines.join(QLatin1Char('\n'));
+                    upper.continues = true;
+                    lower.continued = true;
+                    upper.rect.setBottom(cut);
+                    lower.rect = QRectF(p.rect.left(), kContinuedInset, p.rect.width(),
+                                        qMax(p.rect.bottom() - cut,
+                                             lower.lines.size() * p.lineHeight + 2 * p.padding));
+                    here.append(upper);
+                    rest.append(lower);
+                }
+            }
+            put(band, row, here, room);
+            finishPage();
+            startPage();
+            r.elements = rest;
+            r.height = r.height - cut + kContinuedInset;
+            for (const PlacedElement &p : rest)
+                if (p.continued)
+                    r.height = qMax(r.height, p.rect.bottom() + kGrownMargin);
+        }
+        put(band, row, r.elements, r.height);
+    }
+
+    void put(const Band &band, int row, const QList<PlacedElement> &elements, double height)
+    {
         Page &page = model_.pages.last();
         PlacedBand placed;
         placed.kind = band.kind;
-        placed.rect = QRectF(def_.page.margin, y_, def_.page.printableSize().width(), band.height);
+        placed.rect = QRectF(def_.page.margin, y_, def_.page.printableSize().width(), height);
         placed.frame = band.frame;
         placed.row = band.kind == BandKind::Detail ? row : -1;
         const int index = int(page.bands.size());
         page.bands.append(placed);
-        double previousRight = placed.rect.left();
-        for (const Element &e : band.elements) {
-            PlacedElement p = resolve(e, placed.rect.topLeft(), band.kind, index, row);
-            if (e.afterPrevious)
-                p.rect.moveLeft(previousRight + e.rect.left());
-            previousRight = p.rect.right();
+        for (PlacedElement p : elements) {
+            p.rect.translate(0, y_);
+            p.bandIndex = index;
             page.elements.append(p);
         }
-        y_ += band.height;
+        y_ += height;
         placedAfterHeader_ = true;
     }
 
@@ -178,6 +300,17 @@ private:
             p.lineHeight = ReportLayout::lineHeight(p.font);
             if (e.minPointSize > 0)
                 fitBox(p, e.minPointSize);
+        } else if (e.minPointSize > 0 && e.grow) {
+            const FittedText fitted = ReportLayout::fit(p.font, p.text, rect.width(), e.minPointSize);
+            p.font = fitted.font;
+            if (fitted.wrapped) {
+                // Broken into lines from the box's top; the box grows to hold them.
+                p.wrap = true;
+                p.lines = fitted.lines;
+                p.lineHeight = fitted.lineHeight;
+                p.alignment = (p.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+                p.rect.setHeight(qMax(rect.height(), fitted.lines.size() * fitted.lineHeight));
+            }
         } else if (e.minPointSize > 0) {
             shrinkToFit(p, e.minPointSize);
         }
@@ -223,22 +356,19 @@ private:
     QString fieldText(const Element &e, int detailRow) const
     {
         data::TableDataset *ds = e.dataset.data();
-        if (!ds)
-            return {};
-        if (!ds->isActive())
+        if (detailRow < 0 || ds != def_.dataset.data())
+            return ReportLayout::currentText(ds, e.field);
+        if (!ds || !ds->isActive())
             return {};
         const int index = ds->fieldIndex(e.field);
         if (index < 0)
             throw data::DataError(QStringLiteral("%1: campo '%2' não encontrado").arg(ds->name(), e.field));
-        const int row = (detailRow >= 0 && ds == def_.dataset.data()) ? detailRow : ds->recNo();
-        if (row < 0)
-            return {};
-        return ReportLayout::printedText(ds->fields()[size_t(index)], ds->visibleValue(row, index));
+        return ReportLayout::printedText(ds->fields()[size_t(index)], ds->visibleValue(detailRow, index));
     }
 
     const ReportDefinition &def_;
     PageModel model_;
-    double top_ = 0, bottom_ = 0, footerTop_ = 0, y_ = 0;
+    double top_ = 0, bottom_ = 0, footerTop_ = 0, y_ = 0, bodyTop_ = 0;
     bool placedAfterHeader_ = false;
     int count_ = 0;
 };
@@ -248,6 +378,48 @@ private:
 PageModel ReportLayout::layout(const ReportDefinition &definition)
 {
     return Run(definition).run();
+}
+
+QString ReportLayout::currentText(data::TableDataset *ds, const QString &field)
+{
+    if (!ds || !ds->isActive())
+        return {};
+    const int index = ds->fieldIndex(field);
+    if (index < 0)
+        throw data::DataError(QStringLiteral("%1: campo '%2' não encontrado").arg(ds->name(), field));
+    const int row = ds->recNo();
+    if (row < 0)
+        return {};
+    return printedText(ds->fields()[size_t(index)], ds->visibleValue(row, index));
+}
+
+FittedText ReportLayout::fit(const QFont &font, const QString &text, double width, double minPointSize)
+{
+    FittedText out;
+    out.font = font;
+    const double size = font.pointSizeF();
+    const double smallest = qMin(minPointSize, size);
+    if (!text.contains(QLatin1Char('\n'))) {
+        for (double s = size; s >= smallest - kEpsilon; s -= 0.5) {
+            out.font.setPointSizeF(s);
+            if (textWidth(out.font, text) <= width + kEpsilon) {
+                out.lines = QStringList{text};
+                out.lineHeight = lineHeight(out.font);
+                return out;
+            }
+        }
+    }
+    out.font.setPointSizeF(smallest);
+    const qsizetype fewest = breakLines(out.font, text, width).size();
+    for (double s = size; s >= smallest - kEpsilon; s -= 0.5) {
+        out.font.setPointSizeF(s);
+        out.lines = breakLines(out.font, text, width);
+        if (out.lines.size() <= fewest)
+            break;
+    }
+    out.lineHeight = lineHeight(out.font);
+    out.wrapped = true;
+    return out;
 }
 
 QString ReportLayout::printedText(const data::FieldDef &field, const fb::Value &value)
@@ -309,6 +481,7 @@ QStringList ReportLayout::breakLines(const QFont &font, const QString &text, dou
                 int n = int(word.size()) - 1;
                 while (n > 1 && !fits(word.left(n)))
                     --n;
+                n = qMax(n, 1); // a box narrower than one letter still gets one per line
                 lines.append(word.left(n));
                 word = word.mid(n);
             }

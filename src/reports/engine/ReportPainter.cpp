@@ -64,7 +64,10 @@ void paintElement(QPainter &p, const PlacedElement &e, double dotsPerMm)
         const Qt::Alignment across = e.alignment & Qt::AlignHorizontal_Mask;
         p.save();
         const QRectF inside = e.rect.adjusted(e.padding, e.padding, -e.padding, -e.padding);
-        p.setClipRect(toDevice(inside, dotsPerMm));
+        // Across, a device that rounds type to its own dots may print a line a little wider
+        // than measured: that is not cut.
+        const double slack = qMax(e.padding, inside.width() * 0.01);
+        p.setClipRect(toDevice(inside.adjusted(-slack, 0, slack, 0), dotsPerMm));
         for (int i = 0; i < e.lines.size(); ++i) {
             const QRectF line(inside.left(), inside.top() + i * e.lineHeight, inside.width(), e.lineHeight);
             p.drawText(toDevice(line, dotsPerMm), int(across | Qt::AlignVCenter) | Qt::TextSingleLine,
@@ -131,7 +134,9 @@ bool ReportPainter::writePdf(const PageModel &model, const QString &path, const 
         }
     }
     QPdfWriter writer(path);
-    writer.setResolution(600);
+    // The resolution texts are measured at: every half-point size is a whole number of dots
+    // there, so the file's glyphs are exactly as wide as the layout measured them.
+    writer.setResolution(720);
     writer.setPageLayout(pageLayout(model));
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("MIRABELTA"));

@@ -418,6 +418,23 @@ void TFormCadastroEncaminhamento::montaVagasDoEncaminhamento()
                       QStringLiteral("and turno =") + data::quoted(turno_->currentText()));
 }
 
+namespace {
+
+// A vacancy correction the server refused: "Registro não foi salvo" with the server's reasons.
+// True when nothing was refused.
+bool avisaRecusa(QWidget *tela, const data::ApplyResult &r)
+{
+    if (r.ok())
+        return true;
+    QString texto = records::Texts::msgNaoSalvo();
+    for (const QString &motivo : r.reasons)
+        texto += QLatin1Char('\n') + motivo;
+    seams::messageBox(tela, texto, seams::programTitle(), seams::Icon::Warning);
+    return false;
+}
+
+} // namespace
+
 void TFormCadastroEncaminhamento::gravaVaga()
 {
     widgets::guarded(this, [this] {
@@ -428,13 +445,8 @@ void TFormCadastroEncaminhamento::gravaVaga()
             vagas->edit();
         vagas->post();
         const data::ApplyResult r = vagas->applyUpdates(0);
-        if (r.ok())
-            return;
         // Refused: said so, and kept pending until the clerk gives it up on closing.
-        QString texto = records::Texts::msgNaoSalvo();
-        for (const QString &motivo : r.reasons)
-            texto += QLatin1Char('\n') + motivo;
-        seams::messageBox(this, texto, seams::programTitle(), seams::Icon::Warning);
+        avisaRecusa(this, r);
     });
 }
 
@@ -452,14 +464,8 @@ void TFormCadastroEncaminhamento::vagasPendentes()
         return;
     }
     vagas->checkBrowseMode();
-    const data::ApplyResult r = vagas->applyUpdates(0);
-    if (r.ok())
-        return;
-    QString texto = records::Texts::msgNaoSalvo();
-    for (const QString &motivo : r.reasons)
-        texto += QLatin1Char('\n') + motivo;
-    seams::messageBox(this, texto, seams::programTitle(), seams::Icon::Warning);
-    throw data::Abort();
+    if (!avisaRecusa(this, vagas->applyUpdates(0)))
+        throw data::Abort();
 }
 
 bool TFormCadastroEncaminhamento::vagasPodemFechar()

@@ -40,6 +40,9 @@ const Sentence kSentences[] = {
     {ServerFault::NumberTooLarge,
      "O número informado em %1 é grande demais para o campo. Corrija o valor e salve novamente.",
      "Um dos números informados é grande demais para o seu campo. Corrija o valor e salve novamente."},
+    {ServerFault::InUseByAnotherCopy, nullptr,
+     "O banco de dados já está aberto por outra cópia do programa nesta estação de trabalho. Use a cópia "
+     "que já está aberta, ou feche-a e abra o programa novamente."},
 };
 
 QString captionOf(const TableDataset *ds, const QString &column)
@@ -51,6 +54,8 @@ QString captionOf(const TableDataset *ds, const QString &column)
 
 ServerFault faultOf(const fb::Error &e)
 {
+    if (e.hasCode(isc_already_opened))
+        return ServerFault::InUseByAnotherCopy;
     if (e.isConnectionLost())
         return ServerFault::ConnectionLost;
     if (e.hasCode(isc_unique_key_violation) || e.hasCode(isc_no_dup))

@@ -21,6 +21,7 @@ enum class ServerFault {
     ConnectionLost,   // the server cannot be reached
     TextTooLong,      // a text longer than its column
     NumberTooLarge,   // a number too large for its column
+    InUseByAnotherCopy, // an embedded file another copy of the program on this workstation holds
 };
 
 ServerFault faultOf(const fb::Error &error);

@@ -178,7 +178,7 @@ QWidget *makeField(RecordController &c, const QString &objectName, const QString
         switch (kind) {
         case Field::Key:
             editable = false;
-            e->setEnabled(false);
+            e->setNeverTyped();
             break;
         case Field::UpperCase:
             e->setUpperCase(true);
@@ -284,6 +284,12 @@ QWidget *navigator(data::TableDataset *dataset, const QString &objectName, QWidg
 
 // ---------------------------------------------------------------------------------------------
 
+FormGrid::FormGrid(RecordController &controller, QWidget *page)
+    : FormGrid(controller, new QGridLayout(page), page)
+{
+    grid_->setVerticalSpacing(1);
+}
+
 void FormGrid::put(const QString &caption, QWidget *control, int col, int span)
 {
     auto *l = new QLabel(caption, page_);
@@ -293,9 +299,46 @@ void FormGrid::put(const QString &caption, QWidget *control, int col, int span)
     grid_->addWidget(control, row_ + 1, col, 1, span);
 }
 
+void FormGrid::putAt(const QString &caption, QWidget *control, int line, int col, int span)
+{
+    const int atual = row_;
+    row_ = line * 2;
+    put(caption, control, col, span);
+    row_ = atual;
+}
+
+void FormGrid::finish(int lines, int cols)
+{
+    grid_->setRowStretch(lines * 2, 1);
+    for (int c = 0; c < cols; ++c)
+        grid_->setColumnStretch(c, 1);
+}
+
+QLineEdit *FormGrid::text(const QString &objectName, const QString &column)
+{
+    return static_cast<QLineEdit *>(field(objectName, column, Field::UpperCase));
+}
+
+widgets::DBComboBox *FormGrid::pickList(const QString &objectName, const QString &column, const QStringList &items,
+                                        bool typingAllowed)
+{
+    return makePickList(c_, objectName, column, items, typingAllowed, page_);
+}
+
 QWidget *FormGrid::field(const QString &objectName, const QString &column, Field kind)
 {
     return makeField(c_, objectName, column, kind, page_);
+}
+
+void seguirLinha(data::TableDataset *dataset, QWidget *context, std::function<void()> atualiza)
+{
+    auto roda = [context, atualiza] { widgets::guarded(context, [&] { atualiza(); }); };
+    QObject::connect(dataset, &data::TableDataset::currentChanged, context, roda);
+    QObject::connect(dataset, &data::TableDataset::rowsChanged, context, roda);
+    QObject::connect(dataset, &data::TableDataset::stateChanged, context, [dataset, roda] {
+        if (!dataset->isEditing())
+            roda();
+    });
 }
 
 } // namespace records

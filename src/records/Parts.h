@@ -5,6 +5,7 @@
 #include "records/Steps.h"
 
 #include <QGridLayout>
+#include <functional>
 #include <QLineEdit>
 #include <QStyle>
 #include <QWidget>
@@ -69,6 +70,12 @@ private:
     QString applied_;
 };
 
+// Keeps what describes the current row (name, age and grade labels, a matching list) in step with
+// it, whatever moved it: a click, the arrow keys, a search, a save or a cancel, a reload.
+// `atualiza` runs, inside `context`'s error guard, after every move of the cursor, every rebuild
+// of the visible rows and every end of an edit.
+void seguirLinha(data::TableDataset *dataset, QWidget *context, std::function<void()> atualiza);
+
 // Another view of a step's action (a menu or context-menu entry): triggers it and follows its
 // enabled state.
 QAction *actionView(QAction *step, const QString &text, const QString &objectName, QObject *parent);
@@ -99,10 +106,22 @@ public:
     {
     }
 
+    // A form of its own on `page` (a new grid of close lines).
+    FormGrid(RecordController &controller, QWidget *page);
+
     // `control` under `caption` on the current line, from column `col` over `span` columns.
     void put(const QString &caption, QWidget *control, int col, int span);
+    // The same on line `line` (0, 1, ...), whatever the current line is.
+    void putAt(const QString &caption, QWidget *control, int line, int col, int span = 1);
+    // Below `lines` lines the page's spare height goes; the first `cols` columns share the width.
+    void finish(int lines, int cols);
     // A data-bound control of the page (makeField).
     QWidget *field(const QString &objectName, const QString &column, Field kind);
+    // An upper-case text box of the page.
+    QLineEdit *text(const QString &objectName, const QString &column);
+    // A pick list of the page (makePickList).
+    widgets::DBComboBox *pickList(const QString &objectName, const QString &column, const QStringList &items,
+                                  bool typingAllowed = false);
     void nextLine() { row_ += 2; }
     void skipRow() { ++row_; }
     int row() const { return row_; } // the grid row of the current line's captions

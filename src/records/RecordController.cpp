@@ -4,12 +4,17 @@
 #include "data/FilterExpression.h"
 #include "data/TableDataset.h"
 #include "seams/Messages.h"
+#include "widgets/Botao.h"
 #include "widgets/DataLink.h"
+#include "widgets/ReadOnly.h"
 #include "widgets/Guarded.h"
 #include "widgets/WindowBehaviours.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 #include <stdexcept>
 
@@ -39,6 +44,7 @@ RecordController::RecordController(TDM &dm, const Declaration &declaration, QWid
     // is checked first, as "Salvar" checks it.
     ds_->addBeforePost(this, [this](bool implicit) { checkBeforeLeavingRow(implicit); });
     ds_->addUnsentGuard(this, [this] { resolvePendentes(); });
+    connect(ds_, &data::TableDataset::rowsChanged, this, &RecordController::avisaFiltroDeFora);
 
     for (Button b : {Button::Novo, Button::Gravar, Button::Excluir, Button::Cancelar, Button::Editar,
                      Button::Sair}) {
@@ -89,7 +95,7 @@ void RecordController::setCaption(QWidget *control, const QString &caption)
 void RecordController::addEditable(QObject *o)
 {
     editable_ << o;
-    setEnabledOf(o, editingState_);
+    setEditableOf(o, editingState_);
 }
 
 void RecordController::addBrowseOnly(QObject *o)
@@ -114,6 +120,18 @@ void RecordController::setApagarPermitido(bool permitido)
     apagarPorAcesso_ = true;
     if (QAction *a = action(Button::Excluir))
         a->setEnabled(permitido);
+}
+
+void RecordController::setEditableOf(QObject *o, bool on)
+{
+    // Bound controls are read-only by their link outside editing; the others are made so here.
+    // Either way the value stays readable.
+    if (dynamic_cast<widgets::DataControl *>(o))
+        static_cast<QWidget *>(o)->setEnabled(true);
+    else if (auto *w = qobject_cast<QWidget *>(o))
+        widgets::setReadOnlyView(w, !on);
+    else
+        setEnabledOf(o, on);
 }
 
 void RecordController::setEnabledOf(QObject *o, bool on)
@@ -171,7 +189,7 @@ void RecordController::applyState(bool editing)
     set(Button::Gravar, editing);
     for (const QPointer<QObject> &o : std::as_const(editable_))
         if (o)
-            setEnabledOf(o, editing);
+            setEditableOf(o, editing);
     for (const QPointer<QObject> &o : std::as_const(browseOnly_))
         if (o)
             setEnabledOf(o, !editing);
@@ -246,12 +264,30 @@ void RecordController::checkBeforeLeavingRow(bool implicit)
         return;
     if (ds_->state() != data::TableDataset::State::Insert && !ds_->isModified())
         return;
+    if (avisaObrigatorio())
+        throw data::Abort();
+}
+
+bool RecordController::avisaObrigatorio()
+{
     QWidget *req = nullptr;
     if (!requiredBlank(&req))
-        return;
-    seams::showMessage(Texts::msgCampoObrigatorio(), window_);
+        return false;
+    seams::showMessage(msgObrigatorio(), window_);
     req->setFocus(Qt::OtherFocusReason);
-    throw data::Abort();
+    return true;
+}
+
+QString RecordController::msgObrigatorio() const
+{
+    // A name (of a person, a pupil, a school) keeps the long-known message; any other required
+    // field is named by its caption.
+    const widgets::DataControl *req = dataControl(decl_.requiredControl);
+    const QString campo = req ? req->fieldName().toUpper() : QString();
+    if (!req || campo.contains(QLatin1String("NOME")) || campo == QLatin1String("ALUNO") ||
+        decl_.requiredControl.contains(QLatin1String("nome"), Qt::CaseInsensitive))
+        return Texts::msgCampoObrigatorio();
+    return QStringLiteral("O campo %1 é obrigatório").arg(ds_->caption(campo));
 }
 
 bool RecordController::reportRefused(const data::ApplyResult &result, const QString &what)
@@ -277,7 +313,12 @@ void RecordController::mostrar()
             ativabanco();
             ds_->refresh();
         }
+        // Rows another window filtered are not shown as if they were all: a screen that can say so
+        // says so, any other shows every row, as its empty boxes promise.
+        if (!temIndicadorFiltro_ && filtroDeFora())
+            ds_->setFiltered(false);
         ativabtn();
+        avisaFiltroDeFora();
         emit mostrada();
     });
 }
@@ -330,10 +371,7 @@ void RecordController::cancela()
 
 void RecordController::salvar()
 {
-    QWidget *req = nullptr;
-    if (requiredBlank(&req)) {
-        seams::showMessage(Texts::msgCampoObrigatorio(), window_);
-        req->setFocus(Qt::OtherFocusReason);
+    if (avisaObrigatorio()) {
         return;
     }
     if (validaGravacao && !validaGravacao())
@@ -386,12 +424,8 @@ void RecordController::resolvePendentes()
     if (resposta == QMessageBox::Yes) {
         // The row being typed passes the same checks as "Salvar"; one posted already passed them.
         if (ds_->isEditing()) {
-            QWidget *req = nullptr;
-            if (requiredBlank(&req)) {
-                seams::showMessage(Texts::msgCampoObrigatorio(), window_);
-                req->setFocus(Qt::OtherFocusReason);
+            if (avisaObrigatorio())
                 throw data::Abort();
-            }
             if (validaGravacao && !validaGravacao())
                 throw data::Abort();
         }
@@ -475,9 +509,75 @@ bool RecordController::filtra(const QString &filtro)
         // A row being edited is left first; when its required field is empty it stays, and so
         // does the filter.
         ds_->checkBrowseMode();
-        data::replaceFilter(*ds_, filtro);
+        // Known as this screen's own before the rows are rebuilt, so no strip flashes.
+        const QString antes = filtroProprio_;
+        filtroProprio_ = filtro;
+        try {
+            data::replaceFilter(*ds_, filtro);
+        } catch (...) {
+            filtroProprio_ = antes;
+            throw;
+        }
+        filtroProprio_ = ds_->filter();
+        avisaFiltroDeFora();
         emit pesquisaAplicada();
     });
+}
+
+void RecordController::adotaFiltro()
+{
+    filtroProprio_ = ds_->filter();
+    avisaFiltroDeFora();
+}
+
+bool RecordController::filtroDeFora() const
+{
+    return ds_->isActive() && ds_->filtered() && !ds_->filter().trimmed().isEmpty() &&
+           ds_->filter() != filtroProprio_;
+}
+
+void RecordController::avisaFiltroDeFora()
+{
+    const bool agora = filtroDeFora();
+    if (agora != filtroDeForaVisto_) {
+        filtroDeForaVisto_ = agora;
+        emit filtroDeForaMudou(agora);
+    }
+}
+
+QWidget *RecordController::indicadorFiltro(QWidget *parent, std::function<void()> limpar)
+{
+    temIndicadorFiltro_ = true;
+    auto *faixa = new QWidget(parent);
+    faixa->setObjectName(QStringLiteral("pnlfiltroativo"));
+    auto *l = new QHBoxLayout(faixa);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto *rotulo = new QLabel(QStringLiteral("Filtro ativo"), faixa);
+    rotulo->setObjectName(QStringLiteral("lbfiltroativo"));
+    QFont f = rotulo->font();
+    f.setBold(true);
+    rotulo->setFont(f);
+    QPalette p = rotulo->palette();
+    p.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x00));
+    rotulo->setPalette(p);
+    QPushButton *limpa = widgets::botao(QStringLiteral("bntlimparfiltroativo"), QStringLiteral("Limpar filtro"), faixa);
+    l->addWidget(rotulo);
+    l->addWidget(limpa);
+    // The strip keeps its place when hidden: nothing around it moves.
+    QSizePolicy sp = faixa->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    faixa->setSizePolicy(sp);
+    auto mostra = [this, faixa, rotulo](bool ativo) {
+        rotulo->setToolTip(ativo ? ds_->filter() : QString());
+        faixa->setVisible(ativo);
+    };
+    connect(this, &RecordController::filtroDeForaMudou, faixa, mostra);
+    connect(limpa, &QPushButton::clicked, this, [this, limpar] {
+        widgets::guarded(window_, [&] { limpar(); });
+        avisaFiltroDeFora();
+    });
+    mostra(filtroDeFora());
+    return faixa;
 }
 
 // ---------------------------------------------------------------------------------------------

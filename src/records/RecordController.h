@@ -100,6 +100,15 @@ public:
     // left first; when its required field is empty it stays, the filter stays as it was, and the
     // result is false.
     bool filtra(const QString &filtro);
+    // The filter a screen set on the dataset by itself (not through filtra) is its own too.
+    void adotaFiltro();
+    // True while the dataset shows rows filtered by another window: a filter in force that none
+    // of this screen's boxes set.
+    bool filtroDeFora() const;
+    // The strip that says "Filtro ativo" while filtroDeFora(), with "Limpar filtro" running
+    // `limpar`. A screen without it never opens on another window's filter: showing it turns
+    // that filter off.
+    QWidget *indicadorFiltro(QWidget *parent, std::function<void()> limpar);
 
     // Showing the window: opens (and, without O, refreshes) the dataset, applies the browse state.
     void mostrar();
@@ -128,14 +137,20 @@ signals:
     void excluido();                       // "Apagar": after the apply and re-read
     void estadoAplicado(bool editando);    // after either button state was applied
     void pesquisaAplicada();               // after every search
+    void filtroDeForaMudou(bool ativo);    // another window's filter came or went
     void mostrada();                       // after the showing steps
     void fechando();                       // the close guard passed; before the release
 
 private:
     void applyState(bool editing);
+    void avisaFiltroDeFora();
     void focusRequired();
     void focusControl(const QString &objectName);
     bool requiredBlank(QWidget **control = nullptr) const;
+    // The required field left blank: says so, naming the field, puts the focus on it, and true.
+    bool avisaObrigatorio();
+    // "O campo nome é obrigatório", or the same naming the required field's caption.
+    QString msgObrigatorio() const;
     bool reportRefused(const data::ApplyResult &result, const QString &what);
     // "Salvar" past its checks: posts, applies and says so only when the server holds the change.
     bool grava();
@@ -146,6 +161,7 @@ private:
     void checkBeforeLeavingRow(bool implicit);
     void run(Button b);
     void setEnabledOf(QObject *o, bool on);
+    void setEditableOf(QObject *o, bool on);
 
     TDM &dm_;
     Declaration decl_;
@@ -160,6 +176,9 @@ private:
     QPointer<QLineEdit> searchBox_;
     bool started_ = false;
     bool editingState_ = false;
+    QString filtroProprio_;        // the last filter this screen set
+    bool temIndicadorFiltro_ = false;
+    bool filtroDeForaVisto_ = false;
     bool apagarPermitido_ = true;
     bool apagarPorAcesso_ = false;
 };

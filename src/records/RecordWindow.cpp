@@ -1,5 +1,7 @@
 #include "records/RecordWindow.h"
 
+#include "widgets/WindowBehaviours.h"
+
 #include "records/RecordController.h"
 
 #include <QCloseEvent>
@@ -20,6 +22,7 @@ void RecordWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    widgets::fitToScreen(this);
     for (RecordController *c : std::as_const(controllers_))
         c->mostrar();
 }

@@ -1,4 +1,5 @@
 #include "referrals/BuscaEncaminhamento.h"
+#include "widgets/Botao.h"
 
 #include "app/Installation.h"
 #include "data/FilterExpression.h"
@@ -62,14 +63,6 @@ QStringList BuscaEncaminhamento::status()
     return rules::listaStatusEncaminhamento();
 }
 
-QPushButton *BuscaEncaminhamento::botao(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QDateEdit *BuscaEncaminhamento::data(const QString &name, const QDate &inicial, QWidget *parent)
 {
     auto *d = new QDateEdit(inicial, parent);
@@ -103,7 +96,7 @@ QGroupBox *BuscaEncaminhamento::ordem(QWidget *parent)
         g->addWidget(r, i / 3, i % 3);
         escolhas_ << r;
     }
-    QPushButton *por = botao(QStringLiteral("BtnFiltrarPor"), QStringLiteral("Filtrar por"), caixa);
+    QPushButton *por = widgets::botao(QStringLiteral("BtnFiltrarPor"), QStringLiteral("Filtrar por"), caixa);
     g->addWidget(por, 2, 0, 1, 3);
     connect(por, &QPushButton::clicked, this, [this] { widgets::guarded(tela_, [this] { ordena(); }); });
     return caixa;
@@ -191,21 +184,6 @@ void BuscaEncaminhamento::limpa(const QList<QComboBox *> &listas, const QList<QL
         e->clear();
     }
     mostraTotal();
-}
-
-void BuscaEncaminhamento::antesDoClique(QLineEdit *caixa, std::function<void()> acao)
-{
-    cliques_.append({caixa, std::move(acao)});
-    caixa->installEventFilter(this);
-}
-
-bool BuscaEncaminhamento::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress)
-        for (const auto &[caixa, acao] : cliques_)
-            if (watched == caixa)
-                acao();
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace referrals

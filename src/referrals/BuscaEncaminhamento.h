@@ -41,7 +41,6 @@ public:
     static QStringList series();
     static QStringList turnos();
     static QStringList status();
-    static QPushButton *botao(const QString &name, const QString &caption, QWidget *parent);
     static QDateEdit *data(const QString &name, const QDate &inicial, QWidget *parent);
     // The read-only count box.
     QLineEdit *total(QWidget *parent);
@@ -70,20 +69,14 @@ public:
     // "Limpar Filtro": empties `listas` and `caixas` (without filtering), reads the rows again
     // with no filter and shows the count. The sort stays.
     void limpa(const QList<QComboBox *> &listas, const QList<QLineEdit *> &caixas);
-    // A click into `caixa` runs `acao` first (the searches' "Limpar Filtro").
-    void antesDoClique(QLineEdit *caixa, std::function<void()> acao);
 
     QList<QRadioButton *> escolhas() const { return escolhas_; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     data::TableDataset *ds_;
     QWidget *tela_;
     QLineEdit *total_ = nullptr;
     QList<QRadioButton *> escolhas_;
-    QList<std::pair<QLineEdit *, std::function<void()>>> cliques_;
 };
 
 } // namespace referrals

@@ -1,4 +1,5 @@
 #include "referrals/PainelVagas.h"
+#include "widgets/Botao.h"
 
 #include "app/Installation.h"
 #include "data/FilterExpression.h"
@@ -6,6 +7,7 @@
 #include "rules/PickLists.h"
 #include "widgets/DBGrid.h"
 #include "widgets/Guarded.h"
+#include "widgets/WindowBehaviours.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -49,10 +51,16 @@ PainelVagas::PainelVagas(data::TableDataset *vagas, Tipo tipo, QWidget *owner)
     // The red totals are the sums over the rows the grid shows, whenever those rows change.
     connect(ds_, &data::TableDataset::rowsChanged, this, &PainelVagas::calculaTotais);
     connect(ds_, &data::TableDataset::stateChanged, this, &PainelVagas::calculaTotais);
-    const QStringList escolas = app::installation().schoolList(app::InstallationData::SchoolList::Vacancy);
-    const QStringList &series = rules::listaSeries();
-    const QStringList &turnos = rules::listaTurnos();
 
+    montaGrade();
+    montaCaixas();
+    montaBarra();
+}
+
+// The vacancy grid, its column widths and its row colours.
+void PainelVagas::montaGrade()
+{
+    QWidget *owner = owner_;
     // --- grid ---------------------------------------------------------------------------------
     grid_ = new widgets::DBGrid(ds_, owner);
     grid_->setObjectName(QStringLiteral("DBGrid1"));
@@ -115,7 +123,15 @@ PainelVagas::PainelVagas(data::TableDataset *vagas, Tipo tipo, QWidget *owner)
             return s;
         });
     }
+}
 
+// The four filter boxes.
+void PainelVagas::montaCaixas()
+{
+    QWidget *owner = owner_;
+    const QStringList escolas = app::installation().schoolList(app::InstallationData::SchoolList::Vacancy);
+    const QStringList &series = rules::listaSeries();
+    const QStringList &turnos = rules::listaTurnos();
     // --- the four filter boxes ----------------------------------------------------------------
     caixas_ = new QWidget(owner);
     auto *cl = new QVBoxLayout(caixas_);
@@ -159,7 +175,13 @@ PainelVagas::PainelVagas(data::TableDataset *vagas, Tipo tipo, QWidget *owner)
                 &PainelVagas::filtrarEscola);
     }
     cl->addStretch(1);
+}
 
+// The bottom bar: totals, the school search with its blinking caption, the sort.
+void PainelVagas::montaBarra()
+{
+    QWidget *owner = owner_;
+    const QStringList escolas = app::installation().schoolList(app::InstallationData::SchoolList::Vacancy);
     // --- bottom bar ---------------------------------------------------------------------------
     barra_ = new QWidget(owner);
     auto *bl = new QHBoxLayout(barra_);
@@ -191,9 +213,6 @@ PainelVagas::PainelVagas(data::TableDataset *vagas, Tipo tipo, QWidget *owner)
     buscal->setSpacing(1);
     piscante_ = new QLabel(QStringLiteral("Pesquisar por Escola"), busca);
     piscante_->setObjectName(QStringLiteral("lbpesquisarescola"));
-    QSizePolicy sp = piscante_->sizePolicy();
-    sp.setRetainSizeWhenHidden(true); // blinking must not shake the bar
-    piscante_->setSizePolicy(sp);
     buscal->addWidget(piscante_);
     escolaBusca_ = lista(QStringLiteral("ComboEscolaBusca"), escolas, busca);
     escolaBusca_->setMinimumWidth(escolaBusca_->fontMetrics().averageCharWidth() * 36);
@@ -221,11 +240,7 @@ PainelVagas::PainelVagas(data::TableDataset *vagas, Tipo tipo, QWidget *owner)
     bl->addWidget(ordem);
     bl->addStretch(1);
 
-    pisca_ = new QTimer(this);
-    pisca_->setObjectName(QStringLiteral("Timer1"));
-    pisca_->setInterval(600);
-    connect(pisca_, &QTimer::timeout, this, [this] { piscante_->setVisible(!piscante_->isVisible()); });
-    pisca_->start();
+    widgets::BlinkingText::install(piscante_, 600, QStringLiteral("Timer1"));
 }
 
 QComboBox *PainelVagas::lista(const QString &name, const QStringList &items, QWidget *parent)
@@ -246,9 +261,7 @@ QComboBox *PainelVagas::lista(const QString &name, const QStringList &items, QWi
 
 QPushButton *PainelVagas::botao(const QString &name, const QString &caption, QWidget *parent)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton *b = widgets::botao(name, caption, parent);
     if (parent->layout() && parent != barra_)
         parent->layout()->addWidget(b);
     return b;
@@ -288,9 +301,7 @@ void PainelVagas::aplicaFiltro(const QString &texto)
 // saved habits and the other screens compare with.
 void PainelVagas::filtrarEscolaSerieTurno()
 {
-    aplicaFiltro(QStringLiteral("escola = ") + data::quoted(escola1_->currentText()) +
-                 QStringLiteral("and serie =") + data::quoted(serie1_->currentText()) +
-                 QStringLiteral("and turno =") + data::quoted(turno1_->currentText()));
+    aplicaFiltro(rules::filtroEscolaSerieTurno(escola1_->currentText(), serie1_->currentText(), turno1_->currentText()));
 }
 
 void PainelVagas::filtrarSerie()

@@ -52,6 +52,9 @@ public:
     void filtrarPor();
 
 private:
+    void montaGrade();
+    void montaCaixas();
+    void montaBarra();
     QComboBox *lista(const QString &name, const QStringList &items, QWidget *parent);
     QPushButton *botao(const QString &name, const QString &caption, QWidget *parent);
     void handler(QPushButton *b, void (PainelVagas::*step)());
@@ -69,7 +72,6 @@ private:
     QComboBox *escolaBusca_ = nullptr;                                     // bottom bar
     QLabel *totalVagas_ = nullptr, *quantitativo_ = nullptr, *piscante_ = nullptr;
     QRadioButton *porEscola_ = nullptr, *porTurno_ = nullptr, *porSerie_ = nullptr;
-    QTimer *pisca_ = nullptr;
 };
 
 } // namespace referrals

@@ -19,12 +19,14 @@
 #include "widgets/DBGrid.h"
 #include "widgets/EditMask.h"
 #include "widgets/Guarded.h"
+#include "widgets/WindowBehaviours.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QScrollArea>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -80,9 +82,19 @@ TFormCadastroEncaminhamento::TFormCadastroEncaminhamento(TDM &dm, QWidget *paren
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("PageControl1"));
     paginas_->setFixedWidth(430);
-    paginas_->addTab(montaCadastro(), QStringLiteral("CADASTRO"));
-    paginas_->addTab(montaIdadeSerie(), QStringLiteral("IDADE-SERIE"));
-    paginas_->addTab(montaVagas(), QStringLiteral("VAGAS"));
+    // The pages scroll on a short screen instead of pushing the window past its edge.
+    auto rolavel = [this](QWidget *pagina, const QString &nome) {
+        auto *rolagem = new QScrollArea(paginas_);
+        rolagem->setObjectName(nome);
+        rolagem->setWidget(pagina);
+        rolagem->setWidgetResizable(true);
+        rolagem->setFrameShape(QFrame::NoFrame);
+        rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return rolagem;
+    };
+    paginas_->addTab(rolavel(montaCadastro(), QStringLiteral("ScrollCadastro")), QStringLiteral("CADASTRO"));
+    paginas_->addTab(rolavel(montaIdadeSerie(), QStringLiteral("ScrollIdadeSerie")), QStringLiteral("IDADE-SERIE"));
+    paginas_->addTab(rolavel(montaVagas(), QStringLiteral("ScrollVagas")), QStringLiteral("VAGAS"));
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -98,11 +110,7 @@ TFormCadastroEncaminhamento::TFormCadastroEncaminhamento(TDM &dm, QWidget *paren
     root->addLayout(corpo, 1);
     root->addWidget(montaBusca());
 
-    pisca_ = new QTimer(this);
-    pisca_->setObjectName(QStringLiteral("Timer1"));
-    pisca_->setInterval(300);
-    connect(pisca_, &QTimer::timeout, this, [this] { nome_->setVisible(!nome_->isVisible()); });
-    pisca_->start();
+    pisca_ = widgets::BlinkingText::install(nome_, 300, QStringLiteral("Timer1"));
 
     connect(c_, &records::RecordController::registroNovo, this, [this] { carimba(true); });
     connect(c_, &records::RecordController::edicaoIniciada, this, [this] { carimba(false); });
@@ -110,6 +118,12 @@ TFormCadastroEncaminhamento::TFormCadastroEncaminhamento(TDM &dm, QWidget *paren
     data::TableDataset *ds = c_->dataset();
     connect(ds, &data::TableDataset::currentChanged, this, &TFormCadastroEncaminhamento::atualizaPosicao);
     connect(ds, &data::TableDataset::rowsChanged, this, &TFormCadastroEncaminhamento::atualizaPosicao);
+    // The labels and the vacancy match describe the current row, and "Total Geral " counts the
+    // rows shown, whatever moved or filtered them.
+    records::seguirLinha(ds, this, [this] {
+        atualizaRotulos();
+        mostraTotal();
+    });
     resize(1280, 760);
 
     dm_.cdsvagas->addUnsentGuard(this, [this] { vagasPendentes(); });
@@ -182,6 +196,7 @@ void TFormCadastroEncaminhamento::bntdataClick()
                       QStringLiteral(" and ") + QStringLiteral("data_atendimento<=") +
                       data::quoted(rules::escreverData(data2_->date())));
         ds->setFiltered(true);
+        c_->adotaFiltro();
         mostraTotal();
     });
 }
@@ -204,6 +219,7 @@ void TFormCadastroEncaminhamento::bntfilaesperaClick()
         ds->setFiltered(false);
         ds->setFilter(filtro);
         ds->setFiltered(true);
+        c_->adotaFiltro();
         filaFiltro_ = filtro;
         mostraTotal();
         ds->setIndexFieldNames(QStringLiteral("codigo"));
@@ -375,24 +391,6 @@ bool TFormCadastroEncaminhamento::eventFilter(QObject *watched, QEvent *event)
         emit cpf_->textEdited(cpf_->text());
         return true;
     }
-    if (watched == lista_ && event->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent *>(event)->key();
-        if ((k != Qt::Key_Up && k != Qt::Key_Down) || repassandoTecla_)
-            return false;
-        // The labels are those of the row current when the key goes down, before the list moves.
-        widgets::guarded(this, [this] { atualizaRotulos(); });
-        repassandoTecla_ = true;
-        QCoreApplication::sendEvent(lista_, event);
-        repassandoTecla_ = false;
-        return true;
-    }
-    // A click into a search box starts a new search: the four boxes empty and "Filtro" runs.
-    if (event->type() == QEvent::MouseButtonPress)
-        for (QLineEdit *e : {buscaAluno_, buscaMae_, buscaObs_, buscaTelefone_})
-            if (watched == e) {
-                limpaBuscas();
-                break;
-            }
     return RecordWindow::eventFilter(watched, event);
 }
 
@@ -413,9 +411,7 @@ void TFormCadastroEncaminhamento::montaVagasDoEncaminhamento()
 {
     if (!escola_)
         return;
-    aplicaFiltroVagas(QStringLiteral("escola = ") + data::quoted(escola_->currentText()) +
-                      QStringLiteral("and serie =") + data::quoted(serie_->currentText()) +
-                      QStringLiteral("and turno =") + data::quoted(turno_->currentText()));
+    aplicaFiltroVagas(rules::filtroEscolaSerieTurno(escola_->currentText(), serie_->currentText(), turno_->currentText()));
 }
 
 namespace {

@@ -23,6 +23,7 @@ class RecordController;
 namespace widgets {
 class DBEdit;
 class DBGrid;
+class BlinkingText;
 } // namespace widgets
 
 class TFormCadastroEncaminhamento : public records::RecordWindow {
@@ -103,8 +104,7 @@ private:
     QLabel *idade_ = nullptr, *serieIdade_ = nullptr, *nome_ = nullptr;
     QLineEdit *escolaVaga_ = nullptr;
     QComboBox *filtroEscola_ = nullptr, *filtroSerie_ = nullptr, *filtroTurno_ = nullptr;
-    QTimer *pisca_ = nullptr;
+    widgets::BlinkingText *pisca_ = nullptr;
     QString filaFiltro_; // the waiting-queue filter last set by "Fila Espera"
     bool limpandoBuscas_ = false;
-    bool repassandoTecla_ = false; // an arrow key of the list on its way to the list
 };

@@ -15,9 +15,11 @@
 #include "widgets/DBComboBox.h"
 #include "widgets/DBEdit.h"
 #include "widgets/DBGrid.h"
+#include "widgets/DBMemo.h"
 #include "widgets/EditMask.h"
 #include "widgets/Guarded.h"
 #include "widgets/UpperCaseValidator.h"
+#include "widgets/WindowBehaviours.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -216,19 +218,23 @@ QWidget *TFormCadastroEncaminhamento::montaCadastro()
                                    rules::listaTurnos(), false, pagina);
     form.put(QStringLiteral("TURNO"), turno_, 2, 1);
     form.nextLine();
-    form.put(QStringLiteral("OBS"), form.field(QStringLiteral("dbobs"), QStringLiteral("OBS"), Field::Memo), 0, 3);
+    // Notes are kept in upper case like the rest of the register, so the "OBS" search (upper case)
+    // finds them.
+    auto *obs = static_cast<widgets::DBMemo *>(form.field(QStringLiteral("dbobs"), QStringLiteral("OBS"), Field::Memo));
+    obs->setUpperCase(true);
+    form.put(QStringLiteral("OBS"), obs, 0, 3);
     form.nextLine();
     // The stamps are shown, never typed.
     form.put(QStringLiteral("USUARIO"), form.field(QStringLiteral("dbusuario"), QStringLiteral("USUARIO"), Field::Key), 0, 1);
     auto *dataEd = new widgets::DBEdit(link, QStringLiteral("DATA_ED"), pagina);
     dataEd->setObjectName(QStringLiteral("dbdataed"));
     dataEd->setEditMask(widgets::masks::date);
-    dataEd->setEnabled(false);
+    dataEd->setNeverTyped();
     form.put(QStringLiteral("DATA EDITADO"), dataEd, 1, 1);
     auto *horaEd = new widgets::DBEdit(link, QStringLiteral("HORA_ED"), pagina);
     horaEd->setObjectName(QStringLiteral("dbhoraed"));
     horaEd->setEditMask(widgets::masks::hour);
-    horaEd->setEnabled(false);
+    horaEd->setNeverTyped();
     form.put(QStringLiteral("HORA EDITADO"), horaEd, 2, 1);
     grade->setRowStretch(form.row() + 2, 1);
 
@@ -317,9 +323,8 @@ QWidget *TFormCadastroEncaminhamento::montaVagas()
     l->addWidget(caixa);
     connect(filtrar, &QPushButton::clicked, this, [this] {
         widgets::guarded(this, [this] {
-            aplicaFiltroVagas(QStringLiteral("escola = ") + data::quoted(filtroEscola_->currentText()) +
-                              QStringLiteral("and serie =") + data::quoted(filtroSerie_->currentText()) +
-                              QStringLiteral("and turno =") + data::quoted(filtroTurno_->currentText()));
+            aplicaFiltroVagas(rules::filtroEscolaSerieTurno(filtroEscola_->currentText(), filtroSerie_->currentText(),
+                                                            filtroTurno_->currentText()));
         });
     });
     return pagina;
@@ -339,7 +344,6 @@ QWidget *TFormCadastroEncaminhamento::montaListas()
                         {QStringLiteral("STATUS"), {}},
                         {QStringLiteral("CONTATO_1"), QStringLiteral("CONTATO")}});
     lista_->setColumnAlignment(QStringLiteral("DATA_ATENDIMENTO"), Qt::AlignHCenter);
-    lista_->installEventFilter(this);
     const QColor fundo = palette().color(QPalette::Window);
     lista_->setRowPainter([fundo](data::TableDataset &d, int row) {
         widgets::RowStyle s;
@@ -356,17 +360,6 @@ QWidget *TFormCadastroEncaminhamento::montaListas()
     });
     l->addWidget(lista_, 3);
 
-    // A click (or the arrow keys) on the list: labels and vacancy match of the row now current.
-    connect(lista_, &widgets::DBGrid::rowClicked, this, [this] {
-        if (repassandoTecla_)
-            return;
-        widgets::guarded(this, [this] {
-            atualizaNome();
-            atualizaIdade();
-            montaVagasDoEncaminhamento();
-            atualizaSerie();
-        });
-    });
     // A double click is another way to "Alterar".
     connect(lista_, &QAbstractItemView::doubleClicked, this, [this] {
         c_->action(Button::Editar)->trigger();
@@ -417,7 +410,8 @@ QWidget *TFormCadastroEncaminhamento::montaBusca()
         e->setObjectName(nome);
         e->setToolTip(kDica);
         e->setValidator(new widgets::UpperCaseValidator(e)); // the register stores upper case
-        e->installEventFilter(this);
+        // A click into a search box starts a new search: the four boxes empty and "Filtro" runs.
+        widgets::onPress(e, [this] { limpaBuscas(); });
         l->addWidget(new QLabel(titulo, caixa), 0, col);
         l->addWidget(e, 1, col);
         return e;
@@ -457,6 +451,8 @@ QWidget *TFormCadastroEncaminhamento::montaBusca()
     l->addWidget(data1_, 1, 4);
     l->addWidget(data2_, 1, 5);
     l->addWidget(bntdata, 1, 6);
+    // Rows a search window left filtered: said so, with the way back to every row.
+    l->addWidget(c_->indicadorFiltro(caixa, [this] { limpaBuscas(); }), 0, 4, 1, 3);
 
     idade_ = new QLabel(caixa);
     idade_->setObjectName(QStringLiteral("lb_idade"));

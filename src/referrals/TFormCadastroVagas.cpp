@@ -163,12 +163,12 @@ QWidget *TFormCadastroVagas::montaCadastro()
     auto *dataEdit = new widgets::DBEdit(link, QStringLiteral("DATA"), pagina);
     dataEdit->setObjectName(QStringLiteral("dbdata"));
     dataEdit->setEditMask(widgets::masks::date);
-    dataEdit->setEnabled(false);
+    dataEdit->setNeverTyped();
     rotulo(QStringLiteral("DATA"), dataEdit, 0, 1);
     auto *hora = new widgets::DBEdit(link, QStringLiteral("HORA"), pagina);
     hora->setObjectName(QStringLiteral("dbhora"));
     hora->setEditMask(kMascaraHora);
-    hora->setEnabled(false);
+    hora->setNeverTyped();
     rotulo(QStringLiteral("HORA"), hora, 1, 1);
     linha += 2;
     rotulo(QStringLiteral("ESCOLA"),

@@ -1,4 +1,5 @@
 #include "referrals/TFormCadastroVagasPesquisa.h"
+#include "widgets/Botao.h"
 
 #include "app/TDM.h"
 #include "referrals/PainelVagas.h"
@@ -62,10 +63,8 @@ TFormCadastroVagasPesquisa::TFormCadastroVagasPesquisa(TDM &dm, QWidget *parent)
     QFrame *barra = faixa(this, QColor(0x2f, 0x5f, 0x8f));
     auto *bl = new QHBoxLayout(barra);
     bl->setContentsMargins(6, 6, 6, 6);
-    auto botao = [this, bl](const QString &name, const QString &caption, QStyle::StandardPixmap icon) {
-        auto *b = new QPushButton(style()->standardIcon(icon), caption);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
+    auto botao = [barra, bl](const QString &name, const QString &caption, QStyle::StandardPixmap icon) {
+        QPushButton *b = widgets::botao(name, caption, barra, QString(), icon);
         b->setMinimumWidth(80);
         bl->addWidget(b);
         return b;

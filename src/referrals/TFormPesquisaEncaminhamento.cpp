@@ -4,6 +4,7 @@
 #include "data/TableDataset.h"
 #include "records/RecordController.h"
 #include "referrals/BuscaEncaminhamento.h"
+#include "widgets/Botao.h"
 #include "referrals/DocumentosEncaminhamento.h"
 #include "widgets/DBGrid.h"
 #include "widgets/Guarded.h"
@@ -54,7 +55,7 @@ TFormPesquisaEncaminhamento::TFormPesquisaEncaminhamento(TDM &dm, QWidget *paren
              turno_ = BuscaEncaminhamento::lista(QStringLiteral("ComboTurno"), BuscaEncaminhamento::turnos(), caixa1));
     rotulada(l1, QStringLiteral("Status"),
              status_ = BuscaEncaminhamento::lista(QStringLiteral("ComboStatus"), BuscaEncaminhamento::status(), caixa1));
-    QPushButton *filtrar1 = BuscaEncaminhamento::botao(QStringLiteral("BtnFiltrar"), QStringLiteral("Filtrar"), caixa1);
+    QPushButton *filtrar1 = widgets::botao(QStringLiteral("BtnFiltrar"), QStringLiteral("Filtrar"), caixa1);
     l1->addWidget(filtrar1);
     topo->addWidget(caixa1);
 
@@ -67,14 +68,14 @@ TFormPesquisaEncaminhamento::TFormPesquisaEncaminhamento(TDM &dm, QWidget *paren
              escola2_ = BuscaEncaminhamento::lista(QStringLiteral("ComboEscola2"), BuscaEncaminhamento::escolas(), caixa2));
     rotulada(l2, QStringLiteral("Status"),
              status2_ = BuscaEncaminhamento::lista(QStringLiteral("ComboStatus2"), BuscaEncaminhamento::status(), caixa2));
-    QPushButton *filtrar2 = BuscaEncaminhamento::botao(QStringLiteral("BtnFiltrar2"), QStringLiteral("Filtrar"), caixa2);
+    QPushButton *filtrar2 = widgets::botao(QStringLiteral("BtnFiltrar2"), QStringLiteral("Filtrar"), caixa2);
     l2->addWidget(filtrar2);
     coluna->addWidget(caixa2);
 
     auto *datas = new QHBoxLayout;
     data1_ = BuscaEncaminhamento::data(QStringLiteral("DateTimePicker1"), QDate(2024, 1, 24), this);
     data2_ = BuscaEncaminhamento::data(QStringLiteral("DateTimePicker2"), QDate(2024, 12, 31), this);
-    QPushButton *consultar = BuscaEncaminhamento::botao(QStringLiteral("BtnConsultar"), QStringLiteral("Consultar"), this);
+    QPushButton *consultar = widgets::botao(QStringLiteral("BtnConsultar"), QStringLiteral("Consultar"), this);
     datas->addWidget(data1_);
     datas->addWidget(data2_);
     datas->addWidget(consultar);
@@ -98,9 +99,9 @@ TFormPesquisaEncaminhamento::TFormPesquisaEncaminhamento(TDM &dm, QWidget *paren
     nomeMae_->setToolTip(kDica);
     direita->addWidget(nomeMae_);
     auto *botoes = new QHBoxLayout;
-    QPushButton *imprimir = BuscaEncaminhamento::botao(QStringLiteral("bntimprimir"), QStringLiteral("Imprimir"), this);
-    QPushButton *limpar = BuscaEncaminhamento::botao(QStringLiteral("bntlimpar"), QStringLiteral("Limpar Filtro"), this);
-    QPushButton *sair = BuscaEncaminhamento::botao(QStringLiteral("bntsair"), QStringLiteral("Sair"), this);
+    QPushButton *imprimir = widgets::botao(QStringLiteral("bntimprimir"), QStringLiteral("Imprimir"), this);
+    QPushButton *limpar = widgets::botao(QStringLiteral("bntlimpar"), QStringLiteral("Limpar Filtro"), this);
+    QPushButton *sair = widgets::botao(QStringLiteral("bntsair"), QStringLiteral("Sair"), this);
     botoes->addWidget(imprimir);
     botoes->addWidget(limpar);
     botoes->addWidget(sair);
@@ -122,7 +123,7 @@ TFormPesquisaEncaminhamento::TFormPesquisaEncaminhamento(TDM &dm, QWidget *paren
     connect(sair, &QPushButton::clicked, this, &TFormPesquisaEncaminhamento::sairClick);
     connect(grade_, &QAbstractItemView::doubleClicked, this, &TFormPesquisaEncaminhamento::sairClick);
     for (QLineEdit *e : {nomeAluno_, nomeMae_})
-        busca_->antesDoClique(e, [this] { limparFiltroClick(); });
+        widgets::onPress(e, [this] { limparFiltroClick(); });
 
     // Left through "Sair" or a double click on a row.
     fechamento_ = widgets::IgnoreCloseCommand::install(this);

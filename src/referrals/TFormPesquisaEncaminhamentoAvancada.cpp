@@ -4,6 +4,9 @@
 #include "data/TableDataset.h"
 #include "records/RecordController.h"
 #include "referrals/BuscaEncaminhamento.h"
+#include "records/Parts.h"
+#include "widgets/Botao.h"
+#include "widgets/WindowBehaviours.h"
 #include "referrals/DocumentosEncaminhamento.h"
 #include "rules/UFuncoes.h"
 #include "widgets/DBGrid.h"
@@ -19,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -47,7 +52,7 @@ public:
     }
     QPushButton *botao(const QString &nome, const QString &texto)
     {
-        QPushButton *b = BuscaEncaminhamento::botao(nome, texto, box_);
+        QPushButton *b = widgets::botao(nome, texto, box_);
         l_->addWidget(b);
         return b;
     }
@@ -94,17 +99,13 @@ TFormPesquisaEncaminhamentoAvancada::TFormPesquisaEncaminhamentoAvancada(TDM &dm
                         {QStringLiteral("NOMES_SERIES"), QStringLiteral("SERIE")},
                         {QStringLiteral("NOMES_TURNOS"), QStringLiteral("TURNO")}});
     root->addWidget(grade_, 1);
-    grade_->installEventFilter(this);
-    // A click on a row (the arrow keys go through the event filter).
-    connect(grade_, &widgets::DBGrid::rowClicked, this, [this] {
-        if (!repassandoTecla_)
-            atualizaIdade();
-    });
+    // The age describes the current row, whatever moved it.
+    records::seguirLinha(grade_->dataset(), this, [this] { atualizaIdade(); });
 
     auto *barra = new QHBoxLayout;
-    QPushButton *sair = BuscaEncaminhamento::botao(QStringLiteral("bntsair"), QStringLiteral("&Sair"), this);
+    QPushButton *sair = widgets::botao(QStringLiteral("bntsair"), QStringLiteral("&Sair"), this);
     QPushButton *limpar =
-        BuscaEncaminhamento::botao(QStringLiteral("bntlimpar"), QStringLiteral("&Limpar Filtro"), this);
+        widgets::botao(QStringLiteral("bntlimpar"), QStringLiteral("&Limpar Filtro"), this);
     idade_ = new QLabel(QStringLiteral("IDADE"), this);
     idade_->setObjectName(QStringLiteral("lb_idade"));
     QFont f = idade_->font();
@@ -124,23 +125,46 @@ TFormPesquisaEncaminhamentoAvancada::TFormPesquisaEncaminhamentoAvancada(TDM &dm
     connect(limpar, &QPushButton::clicked, this, &TFormPesquisaEncaminhamentoAvancada::limparFiltroClick);
 
     root->addWidget(montaFiltros());
-    resize(1280, 860);
+    resize(1280, 700);
 }
 
 TFormPesquisaEncaminhamentoAvancada::~TFormPesquisaEncaminhamentoAvancada() = default;
 
 QWidget *TFormPesquisaEncaminhamentoAvancada::montaFiltros()
 {
-    using B = BuscaEncaminhamento;
-    auto *painel = new QWidget(this);
+    auto *painel = new QWidget;
     painel->setObjectName(QStringLiteral("PanelFiltros"));
     auto *g = new QGridLayout(painel);
     g->setContentsMargins(0, 0, 0, 0);
-    auto ligar = [this](QPushButton *b, std::function<QString()> filtro, bool abre = false) {
-        connect(b, &QPushButton::clicked, this, [this, filtro = std::move(filtro), abre] {
-            widgets::guarded(this, [&] { busca_->filtra(filtro(), true, abre); });
-        });
-    };
+    montaFiltrosDeListas(g, painel);
+    montaFiltrosDeDatas(g, painel);
+    g->addLayout(montaBuscas(painel), 2, 0, 1, 8);
+    // The boxes stand side by side as the clerks know them; on a narrow screen the strip scrolls
+    // instead of pushing the window past the screen's edge.
+    auto *rolagem = new QScrollArea(this);
+    rolagem->setObjectName(QStringLiteral("ScrollFiltros"));
+    rolagem->setWidget(painel);
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    rolagem->setMinimumHeight(painel->sizeHint().height() + rolagem->horizontalScrollBar()->sizeHint().height() + 4);
+    return rolagem;
+}
+
+// The search's filter buttons: `filtro` gives the filter text when pressed; `abre` opens the
+// dataset first when it is closed.
+void TFormPesquisaEncaminhamentoAvancada::ligar(QPushButton *b, std::function<QString()> filtro, bool abre)
+{
+    connect(b, &QPushButton::clicked, this, [this, filtro = std::move(filtro), abre] {
+        widgets::guarded(this, [&] { busca_->filtra(filtro(), true, abre); });
+    });
+}
+
+// The boxes of lists, which "Limpar Filtro" empties.
+void TFormPesquisaEncaminhamentoAvancada::montaFiltrosDeListas(QGridLayout *g, QWidget *painel)
+{
+    using B = BuscaEncaminhamento;
     auto limpavel = [this](QComboBox *c) {
         limpas_ << c;
         return c;
@@ -222,7 +246,12 @@ QWidget *TFormPesquisaEncaminhamentoAvancada::montaFiltros()
         return B::pares({{QStringLiteral("nomes_series = "), serie7}, {QStringLiteral("and status ="), status7}});
     });
     g->addWidget(c7.box(), 0, 4);
+}
 
+// The boxes of dates: the attendance dates, and the three on the date of the last change.
+void TFormPesquisaEncaminhamentoAvancada::montaFiltrosDeDatas(QGridLayout *g, QWidget *painel)
+{
+    using B = BuscaEncaminhamento;
     // The attendance dates: the pair the search opens with.
     Caixa c8(QStringLiteral("Data de Atendimento"), QStringLiteral("GroupConsultar"), painel);
     std::tie(data1_, data2_) = c8.datas(QStringLiteral("DateTimePicker1"), QStringLiteral("DateTimePicker2"));
@@ -270,7 +299,11 @@ QWidget *TFormPesquisaEncaminhamentoAvancada::montaFiltros()
           },
           true);
     g->addWidget(c11.box(), 0, 7, 2, 1);
+}
 
+// The sort box, the name, mother and neighbourhood searches and the printing buttons.
+QHBoxLayout *TFormPesquisaEncaminhamentoAvancada::montaBuscas(QWidget *painel)
+{
     // Sort, names, neighbourhood and printing.
     auto *ultima = new QHBoxLayout;
     ultima->addWidget(busca_->ordem(painel));
@@ -286,15 +319,14 @@ QWidget *TFormPesquisaEncaminhamentoAvancada::montaFiltros()
     mae_ = caixaDeBusca(QStringLiteral("Nome da Mae"), QStringLiteral("EditNomeMae"), QStringLiteral("RESPONSAVEL_1"));
     bairro_ = caixaDeBusca(QStringLiteral("Bairro"), QStringLiteral("EditBairro"), QStringLiteral("BAIRRO"));
     for (QLineEdit *e : {nome_, mae_})
-        busca_->antesDoClique(e, [this] { limparFiltroClick(); });
-    QPushButton *tabela = B::botao(QStringLiteral("bntimprimirtabela"), QStringLiteral("Imprimir TABELA"), painel);
+        widgets::onPress(e, [this] { limparFiltroClick(); });
+    QPushButton *tabela = widgets::botao(QStringLiteral("bntimprimirtabela"), QStringLiteral("Imprimir TABELA"), painel);
     connect(tabela, &QPushButton::clicked, this, &TFormPesquisaEncaminhamentoAvancada::imprimirTabelaClick);
     // "Imprimir" has no action of its own.
-    QPushButton *imprimir = B::botao(QStringLiteral("bntimprimir"), QStringLiteral("Imprimir"), painel);
+    QPushButton *imprimir = widgets::botao(QStringLiteral("bntimprimir"), QStringLiteral("Imprimir"), painel);
     ultima->addWidget(tabela);
     ultima->addWidget(imprimir);
-    g->addLayout(ultima, 2, 0, 1, 8);
-    return painel;
+    return ultima;
 }
 
 void TFormPesquisaEncaminhamentoAvancada::abreDados(TDM &dm)
@@ -342,18 +374,3 @@ void TFormPesquisaEncaminhamentoAvancada::sairClick()
     close();
 }
 
-bool TFormPesquisaEncaminhamentoAvancada::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == grade_ && event->type() == QEvent::KeyPress && !repassandoTecla_) {
-        const int k = static_cast<QKeyEvent *>(event)->key();
-        if (k == Qt::Key_Up || k == Qt::Key_Down) {
-            // The age is that of the row current when the key goes down, before the grid moves.
-            atualizaIdade();
-            repassandoTecla_ = true;
-            QCoreApplication::sendEvent(grade_, event);
-            repassandoTecla_ = false;
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}

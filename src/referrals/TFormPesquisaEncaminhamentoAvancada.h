@@ -3,8 +3,12 @@
 // school, benefit, their combinations, attendance and change dates, names and neighbourhood), the
 // child's age and the count, over the referral register's rows.
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QPushButton;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -36,10 +40,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *montaFiltros();
+    void montaFiltrosDeListas(QGridLayout *g, QWidget *painel);
+    void montaFiltrosDeDatas(QGridLayout *g, QWidget *painel);
+    QHBoxLayout *montaBuscas(QWidget *painel);
+    void ligar(QPushButton *b, std::function<QString()> filtro, bool abre = false);
     void formShow();
     void filtra(const QString &filtro);
     void filtraAbrindo(const QString &filtro);
@@ -52,5 +59,4 @@ private:
     QDateEdit *data1_ = nullptr, *data2_ = nullptr;
     // The lists "Limpar Filtro" empties.
     QList<QComboBox *> limpas_;
-    bool repassandoTecla_ = false;
 };

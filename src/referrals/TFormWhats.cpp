@@ -1,4 +1,5 @@
 #include "referrals/TFormWhats.h"
+#include "widgets/Botao.h"
 
 #include "app/Installation.h"
 #include "seams/Messages.h"
@@ -21,14 +22,6 @@ QString codifica(const QString &valor)
     return QString::fromLatin1(QUrl::toPercentEncoding(valor));
 }
 
-QPushButton *botao(const QString &nome, const QString &texto, QWidget *parent)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFormWhats::TFormWhats(std::function<QString()> contato, QWidget *parent)
@@ -48,11 +41,11 @@ TFormWhats::TFormWhats(std::function<QString()> contato, QWidget *parent)
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName(QStringLiteral("Memo1"));
 
-    QPushButton *buscar = botao(QStringLiteral("bntbuscar"), QStringLiteral("..."), this);
-    QPushButton *enviar = botao(QStringLiteral("bntenviar"), QStringLiteral("ENVIAR - COM MSG"), this);
-    QPushButton *direto = botao(QStringLiteral("bntdireto"), QStringLiteral("DIRETO SEM MSG"), this);
-    QPushButton *limpar = botao(QStringLiteral("bntlimpar"), QStringLiteral("LIMPAR CAMPOS"), this);
-    QPushButton *sair = botao(QStringLiteral("bntsair"), QStringLiteral("Sair"), this);
+    QPushButton *buscar = widgets::botao(QStringLiteral("bntbuscar"), QStringLiteral("..."), this);
+    QPushButton *enviar = widgets::botao(QStringLiteral("bntenviar"), QStringLiteral("ENVIAR - COM MSG"), this);
+    QPushButton *direto = widgets::botao(QStringLiteral("bntdireto"), QStringLiteral("DIRETO SEM MSG"), this);
+    QPushButton *limpar = widgets::botao(QStringLiteral("bntlimpar"), QStringLiteral("LIMPAR CAMPOS"), this);
+    QPushButton *sair = widgets::botao(QStringLiteral("bntsair"), QStringLiteral("Sair"), this);
 
     auto *campos = new QGridLayout;
     campos->addWidget(new QLabel(QStringLiteral("DDI - PAIS"), this), 0, 0);
@@ -86,6 +79,12 @@ TFormWhats::TFormWhats(std::function<QString()> contato, QWidget *parent)
     connect(sair, &QPushButton::clicked, this, &TFormWhats::bntsairClick);
 }
 
+QString TFormWhats::msgNaoAbriu()
+{
+    return QStringLiteral("Não foi possível abrir o endereço da mensagem nesta estação (navegador ausente ou "
+                          "recusou). Nada foi enviado.");
+}
+
 QString TFormWhats::ApenasNumerosStr(const QString &texto)
 {
     QString digitos;
@@ -104,16 +103,25 @@ QString TFormWhats::enderecoComMensagem(const QString &endpoint, const QString &
                                         const QString &nome, const QString &mensagem)
 {
     QString texto = QString::fromUtf8("Olá, aqui é: ") + nome + QStringLiteral(", ");
+    // Each line of the box followed by a line break; a box ending in a line break has no line
+    // after it.
+    QStringList linhas = mensagem.split(QLatin1Char('\n'));
+    if (mensagem.endsWith(QLatin1Char('\n')))
+        linhas.removeLast();
     if (!mensagem.isEmpty())
-        for (const QString &linha : mensagem.split(QLatin1Char('\n')))
+        for (const QString &linha : std::as_const(linhas))
             texto += linha + QLatin1Char('\n');
     return enderecoDireto(endpoint, ddi, telefone) + QStringLiteral("&text=") + codifica(texto);
 }
 
 void TFormWhats::abre(const QString &endereco)
 {
-    // Whether the workstation could open it is not looked at: the screen closes all the same.
-    seams::shell().openAddress(endereco);
+    // The screen closes only once the workstation opened the address; otherwise the clerk is told
+    // and keeps what was typed, to try again or copy it elsewhere.
+    if (!seams::shell().openAddress(endereco)) {
+        seams::showMessage(msgNaoAbriu(), this);
+        return;
+    }
     bntsairClick();
 }
 

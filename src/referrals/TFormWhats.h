@@ -28,6 +28,8 @@ public:
     static QString enderecoComMensagem(const QString &endpoint, const QString &ddi, const QString &telefone,
                                        const QString &nome, const QString &mensagem);
     static QString msgPreencha() { return QStringLiteral("Por favor preencha todos os campos"); }
+    // The workstation could not open the address: nothing was sent and the screen stays.
+    static QString msgNaoAbriu();
 
     void bntbuscarClick();
     void bntenviarClick();

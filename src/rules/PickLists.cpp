@@ -1,6 +1,8 @@
 // The fixed pick lists shared by the registers and searches.
 #include "rules/PickLists.h"
 
+#include "data/FilterExpression.h"
+
 namespace rules {
 
 const QStringList &rotulosSeries()
@@ -57,6 +59,12 @@ const QStringList &listaStatusEncaminhamento()
         QStringLiteral("URGENTE"),
     };
     return list;
+}
+
+QString filtroEscolaSerieTurno(const QString &escola, const QString &serie, const QString &turno)
+{
+    return QStringLiteral("escola = ") + data::quoted(escola) + QStringLiteral("and serie =") + data::quoted(serie) +
+           QStringLiteral("and turno =") + data::quoted(turno);
 }
 
 } // namespace rules

@@ -17,4 +17,9 @@ const QStringList &listaTurnos();
 // The referral states, in list order.
 const QStringList &listaStatusEncaminhamento();
 
+// The filter of one school, grade and shift as the vacancy and transport screens write it:
+// escola = 'X'and serie ='Y'and turno ='Z' (no blank after a closing quote: the texts are the
+// ones saved habits and the other screens compare with).
+QString filtroEscolaSerieTurno(const QString &escola, const QString &serie, const QString &turno);
+
 } // namespace rules

@@ -6,6 +6,15 @@
 namespace seams {
 namespace {
 
+// A question that offers "Não" answers "Não" to Enter unless its caller chose otherwise: what
+// deletes or gives something up never happens by a key pressed out of habit.
+QMessageBox::StandardButton defaultFor(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton chosen)
+{
+    if (chosen == QMessageBox::NoButton && (buttons & QMessageBox::No))
+        return QMessageBox::No;
+    return chosen;
+}
+
 class DialogMessages : public MessageSeam {
 public:
     QMessageBox::StandardButton ask(QWidget *parent, const MessageRequest &r) override
@@ -14,8 +23,8 @@ public:
         box.setWindowTitle(r.caption);
         box.setText(r.text);
         box.setStandardButtons(r.buttons);
-        if (r.defaultButton != QMessageBox::NoButton)
-            box.setDefaultButton(r.defaultButton);
+        if (const auto d = defaultFor(r.buttons, r.defaultButton); d != QMessageBox::NoButton)
+            box.setDefaultButton(d);
         switch (r.icon) {
         case Icon::None:
             box.setIcon(QMessageBox::NoIcon);
@@ -61,7 +70,7 @@ QMessageBox::StandardButton messageBox(QWidget *parent, const QString &text, con
                                        Icon icon, QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton)
 {
-    return messages().ask(parent, {caption, text, icon, buttons, defaultButton});
+    return messages().ask(parent, {caption, text, icon, buttons, defaultFor(buttons, defaultButton)});
 }
 
 void showError(const QString &text, QWidget *parent)
@@ -72,6 +81,12 @@ void showError(const QString &text, QWidget *parent)
 MessageSeam &messages()
 {
     return *current();
+}
+
+MessageSeam &dialogMessages()
+{
+    static DialogMessages dialogs;
+    return dialogs;
 }
 
 ScopedMessages::ScopedMessages(MessageSeam *seam) : previous_(current())

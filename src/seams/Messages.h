@@ -31,7 +31,8 @@ QString programTitle();
 
 // Plain message with the program title as caption and an OK button.
 void showMessage(const QString &text, QWidget *parent = nullptr);
-// Message box with a caption, an icon and buttons; returns the button pressed.
+// Message box with a caption, an icon and buttons; returns the button pressed. Enter presses
+// `defaultButton`; when none is given and "Não" is offered, Enter answers "Não".
 QMessageBox::StandardButton messageBox(QWidget *parent, const QString &text, const QString &caption,
                                        Icon icon, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
@@ -39,6 +40,8 @@ QMessageBox::StandardButton messageBox(QWidget *parent, const QString &text, con
 void showError(const QString &text, QWidget *parent = nullptr);
 
 MessageSeam &messages();
+// The real dialogs, whatever seam is installed (a test seam that watches what the clerk sees).
+MessageSeam &dialogMessages();
 // Installs a seam until the returned guard dies (tests); nullptr restores the real dialogs.
 class ScopedMessages {
 public:

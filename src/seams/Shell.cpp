@@ -51,7 +51,7 @@ ScopedShell::~ScopedShell() { current() = previous_; }
 bool RecordingShell::openAddress(const QString &address)
 {
     opened << address;
-    return true;
+    return openSucceeds;
 }
 
 bool RecordingShell::startProgram(const QString &path, const QStringList &arguments)

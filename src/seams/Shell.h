@@ -39,6 +39,7 @@ private:
 class RecordingShell : public ShellSeam {
 public:
     QStringList opened;
+    bool openSucceeds = true; // false: the workstation has nothing that opens addresses
     QStringList started; // "path arg1 arg2"
     QStringList openAnswers, saveAnswers;
     QStringList dialogs; // captions of the dialogs shown

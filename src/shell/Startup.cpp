@@ -2,6 +2,7 @@
 
 #include "shell/Navigation.h"
 #include "app/TDM.h"
+#include "data/ServerErrors.h"
 #include "shell/TFormPrincipal.h"
 #include "shell/ReportHooks.h"
 #include "referrals/DocumentosEncaminhamento.h"
@@ -24,7 +25,7 @@ int run(const QString &programDir, bool runLoop)
     try {
         dm = std::make_unique<TDM>(programDir);
     } catch (const fb::Error &e) {
-        seams::showError(e.message());
+        seams::showError(data::translated(e).message());
         return 1;
     }
     DM = dm.get();

@@ -290,12 +290,19 @@ void TFormPrincipal::criarBarraStatus()
     }
 }
 
+QString TFormPrincipal::msgComoEntrar()
+{
+    return QStringLiteral("Para entrar: tecle F11 ou clique em \"Senha de Acesso\"");
+}
+
 void TFormPrincipal::tmr1Timer()
 {
     const QDateTime agora = seams::now();
     paineis_[0]->setText(agora.time().toString(QStringLiteral("HH:mm:ss")));
     paineis_[1]->setText(QLocale().toString(agora.date(), QLocale::LongFormat));
-    paineis_[2]->setText(QStringLiteral("Usuario: ") + app::usuarioLogado());
+    // Before any login the panel says how to log in.
+    const QString usuario = app::usuarioLogado();
+    paineis_[2]->setText(usuario.isEmpty() ? msgComoEntrar() : QStringLiteral("Usuario: ") + usuario);
     paineis_[4]->setText(QStringLiteral("Versão....:") + app::VersaoExe());
 }
 

@@ -31,6 +31,8 @@ public:
 
     // Where "Logoff" finds the workstation's launcher.
     static QString caminhoLancador();
+    // The status bar's text before any login.
+    static QString msgComoEntrar();
 
 protected:
     void showEvent(QShowEvent *event) override;

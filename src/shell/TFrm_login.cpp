@@ -1,4 +1,6 @@
 #include "shell/TFrm_login.h"
+#include "widgets/Botao.h"
+#include "widgets/WindowBehaviours.h"
 
 #include "app/Installation.h"
 #include "app/TDM.h"
@@ -32,15 +34,6 @@ QLabel *rotulo(const QString &nome, const QString &texto, QWidget *pai, int tama
     f.setBold(negrito);
     l->setFont(f);
     return l;
-}
-
-QPushButton *botao(const QString &nome, const QString &texto, QWidget *pai, const QString &dica = {})
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    return b;
 }
 
 // Forces what is typed into the box to upper case, keeping the cursor where it was.
@@ -98,10 +91,6 @@ TFrm_login::TFrm_login(QWidget *parent) : QDialog(parent), conectado_(app::IsCon
     rede_ = rotulo(QStringLiteral("lbl_rede"), QString(), this);
     for (QLabel *l : {versao_, ipLocal_, ipExterno_, rede_})
         esquerda->addWidget(l);
-    // The blinking version text must not make the labels under it jump.
-    QSizePolicy politica = versao_->sizePolicy();
-    politica.setRetainSizeWhenHidden(true);
-    versao_->setSizePolicy(politica);
     raiz->addLayout(esquerda, 1);
 
     // The fields stand on a dark panel: the picture's emblem behind them is lighter.
@@ -132,21 +121,21 @@ TFrm_login::TFrm_login(QWidget *parent) : QDialog(parent), conectado_(app::IsCon
     senha_->installEventFilter(this);
 
     auto *linha1 = new QHBoxLayout;
-    QPushButton *login = botao(QStringLiteral("btn1"), QStringLiteral("Login"), this);
-    QPushButton *fechar = botao(QStringLiteral("btn2"), QStringLiteral("Fechar"), this);
+    QPushButton *login = widgets::botao(QStringLiteral("btn1"), QStringLiteral("Login"), this);
+    QPushButton *fechar = widgets::botao(QStringLiteral("btn2"), QStringLiteral("Fechar"), this);
     linha1->addWidget(login);
     linha1->addWidget(fechar);
     direita->addLayout(linha1);
     auto *linha2 = new QHBoxLayout;
-    QPushButton *atualizar = botao(QStringLiteral("btnatualizar"), QStringLiteral("Atualizar"), this);
-    QPushButton *video = botao(QStringLiteral("btn3"), QStringLiteral("Video Aula"), this,
+    QPushButton *atualizar = widgets::botao(QStringLiteral("btnatualizar"), QStringLiteral("Atualizar"), this);
+    QPushButton *video = widgets::botao(QStringLiteral("btn3"), QStringLiteral("Video Aula"), this,
                                QStringLiteral("Video Aula - Ajuda"));
     linha2->addWidget(atualizar);
     linha2->addWidget(video);
     direita->addLayout(linha2);
     auto *linha3 = new QHBoxLayout;
-    QPushButton *remoto = botao(QStringLiteral("bntremoto"), QStringLiteral("Remoto"), this);
-    QPushButton *zap = botao(QStringLiteral("btn_zap"), QStringLiteral("Whatsapp"), this);
+    QPushButton *remoto = widgets::botao(QStringLiteral("bntremoto"), QStringLiteral("Remoto"), this);
+    QPushButton *zap = widgets::botao(QStringLiteral("btn_zap"), QStringLiteral("Whatsapp"), this);
     linha3->addWidget(remoto);
     linha3->addWidget(zap);
     direita->addLayout(linha3);
@@ -167,7 +156,8 @@ TFrm_login::TFrm_login(QWidget *parent) : QDialog(parent), conectado_(app::IsCon
     timerVersao_ = new QTimer(this);
     timerVersao_->setObjectName(QStringLiteral("versao"));
     timerVersao_->setInterval(400);
-    connect(timerVersao_, &QTimer::timeout, this, &TFrm_login::versaoTimer);
+    // The version text blinks by its colour: the label stays, nothing under it moves.
+    widgets::BlinkingText::install(versao_, timerVersao_);
 }
 
 void TFrm_login::showEvent(QShowEvent *event)
@@ -273,11 +263,6 @@ void TFrm_login::redeTimer()
                                 : QStringLiteral("Status Internet: Desconectado"));
 }
 
-void TFrm_login::versaoTimer()
-{
-    versao_->setHidden(!versao_->isHidden());
-}
-
 bool TFrm_login::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == contato_ && event->type() == QEvent::MouseButtonRelease) {
@@ -296,9 +281,11 @@ bool TFrm_login::eventFilter(QObject *watched, QEvent *event)
 
 void TFrm_login::keyPressEvent(QKeyEvent *event)
 {
-    // A borderless window offers no way out but its buttons: Escape does not close it.
+    // Escape gives up logging in: back to the main window, as before the login was asked for
+    // (the way to end the program stays "Fechar").
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        reject();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -25,7 +25,6 @@ public:
     void bntremotoClick();    // "Remoto"
     void btn_zapClick();      // "Whatsapp" and the contact label
     void redeTimer();
-    void versaoTimer();
 
 signals:
     // The level of the attempt just made (0 when it failed), for the main window's menus.

@@ -20,9 +20,10 @@ TelaSetor::TelaSetor(const QString &nome, const QString &titulo, bool semFecharP
     setWindowTitle(titulo);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
-    // Without a window manager the maximised state is not honoured: start at the screen's size.
+    // Without a window manager the maximised state is not honoured: start at the screen's size,
+    // less a title bar, which is also the size it returns to when restored.
     if (QScreen *tela = QGuiApplication::primaryScreen())
-        setGeometry(tela->availableGeometry());
+        setGeometry(tela->availableGeometry().adjusted(0, 0, 0, -30));
     setWindowState(Qt::WindowMaximized);
     setModal(true);
 

@@ -1,5 +1,6 @@
 #include "staff/RotuloIdade.h"
 
+#include "records/Parts.h"
 #include "rules/UFuncoes.h"
 #include "widgets/DBGrid.h"
 
@@ -14,11 +15,8 @@ RotuloIdade::RotuloIdade(QLabel *rotulo, QLineEdit *data, widgets::DBGrid *lista
     : QObject(parent), rotulo_(rotulo), data_(data), lista_(lista)
 {
     data_->installEventFilter(this);
-    lista_->installEventFilter(this);
-    connect(lista_, &widgets::DBGrid::rowClicked, this, [this] {
-        if (!repassando_)
-            atualiza();
-    });
+    // The label describes the current row, whatever moved it.
+    records::seguirLinha(lista_->dataset(), lista_, [this] { atualiza(); });
 }
 
 void RotuloIdade::atualiza()
@@ -31,7 +29,7 @@ void RotuloIdade::atualiza()
 
 bool RotuloIdade::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!rotulo_ || !data_ || !lista_)
+    if (!rotulo_ || !data_)
         return false;
     if (watched == data_ && event->type() == QEvent::FocusOut) {
         const rules::DataValidada v = rules::fnc_ValidaData(rules::textoDoCampo(data_));
@@ -47,17 +45,6 @@ bool RotuloIdade::eventFilter(QObject *watched, QEvent *event)
         }
         atualiza();
         return false;
-    }
-    if (watched == lista_ && event->type() == QEvent::KeyPress && !repassando_) {
-        const int k = static_cast<QKeyEvent *>(event)->key();
-        if (k != Qt::Key_Up && k != Qt::Key_Down)
-            return false;
-        // The list moves first, so the label is that of the row the key arrived at.
-        repassando_ = true;
-        QCoreApplication::sendEvent(lista_, event);
-        repassando_ = false;
-        atualiza();
-        return true;
     }
     return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The age label of the staff and follow-up registers: the whole years of the birth date shown in
-// the date box, recomputed when the box is left, when a row of the list is clicked and when the
-// list moves with the Up or Down key. A blank date, or one the calendar does not have, leaves the
+// the date box, recomputed when the box is left and whenever the list's current row changes,
+// whatever moved it. A blank date, or one the calendar does not have, leaves the
 // label empty without a word; a typed date that is no date stays in the box as typed.
 #include <QObject>
 #include <QPointer>
@@ -29,7 +29,6 @@ private:
     QPointer<QLabel> rotulo_;
     QPointer<QLineEdit> data_;
     QPointer<widgets::DBGrid> lista_;
-    bool repassando_ = false; // an arrow key on its way to the list
 };
 
 } // namespace staff

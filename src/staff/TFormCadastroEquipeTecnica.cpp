@@ -120,7 +120,7 @@ QWidget *TFormCadastroEquipeTecnica::montaCadastro()
     auto *dataAtd = new widgets::DBEdit(c_->dataLink(), QStringLiteral("DATA_ATD"), pagina);
     dataAtd->setObjectName(QStringLiteral("dbdataatd"));
     dataAtd->setEditMask(widgets::masks::date);
-    dataAtd->setEnabled(false);
+    dataAtd->setNeverTyped();
     form.put(QStringLiteral("Data Cadastrdo"), dataAtd, 1, 1);
     form.nextLine();
     form.put(QStringLiteral("Escola"),

@@ -3,9 +3,13 @@
 #include "app/Installation.h"
 #include "app/Session.h"
 #include "app/TDM.h"
+#include "data/TableDataset.h"
+#include "fb/Fb.h"
+#include "seams/Messages.h"
 #include "records/Parts.h"
 #include "records/RecordController.h"
 #include "rules/UFuncoes.h"
+#include "staff/FormularioFuncionario.h"
 #include "staff/RotuloIdade.h"
 #include "staff/TFormRelFuncionario.h"
 #include "staff/TFrm_Rel_Contato_SME.h"
@@ -22,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using records::Button;
@@ -80,6 +85,10 @@ TFormCadastroFuncionario::TFormCadastroFuncionario(TDM &dm, QWidget *parent)
     connect(c_, &records::RecordController::registroNovo, this, &TFormCadastroFuncionario::carimba);
     connect(c_, &records::RecordController::edicaoIniciada, this, &TFormCadastroFuncionario::carimba);
     connect(c_, &records::RecordController::mostrada, rotuloIdade_, &staff::RotuloIdade::atualiza);
+    c_->validaGravacao = [this] {
+        avisaCpfDeOutro();
+        return true;
+    };
     resize(1100, 760);
 
     c_->start();
@@ -166,56 +175,34 @@ QWidget *TFormCadastroFuncionario::montaCadastro()
         rules::instalaLimpezaAoSair(static_cast<QLineEdit *>(w));
         return w;
     };
-    auto data = [&](const char *nome, const char *coluna) {
-        return static_cast<widgets::DBEdit *>(form.field(nome, coluna, Field::Date));
-    };
-
-    // Twelve columns; each box spans what its size asks for.
-    form.put(QStringLiteral("CODIGO"), form.field("dbid", "ID", Field::Key), 0, 2);
-    form.put(QStringLiteral("MATRICULA"), form.field("dbmatricula", "MATRICULA", Field::Text), 2, 3);
-    // The user who last created or changed the row: stamped, never typed.
-    form.put(QStringLiteral("USUARIO"), form.field("dbusuario", "USUARIO", Field::Key), 5, 3);
-    auto *sexo = records::makePickList(
-        *c_, QStringLiteral("dbsexo"), QStringLiteral("SEXO"),
-        {QStringLiteral("FEMININO"), QStringLiteral("MASCULINO"), QStringLiteral("OUTROS")}, false, pagina);
-    // A list that accepts only its items holds nothing the clean-up would change; should it ever
-    // take typing, the typed text is cleaned like the other nine boxes.
-    if (sexo->lineEdit())
-        rules::instalaLimpezaAoSair(sexo->lineEdit());
-    form.put(QStringLiteral("SEXO"), sexo, 8, 2);
-    dn_ = data("dbdn", "DN");
-    form.put(QStringLiteral("DATA NASC."), dn_, 10, 2);
-    form.nextLine();
-    form.put(QStringLiteral("NOME"), limpo(form.field("dbnome", "NOME", Field::UpperCase)), 0, 8);
-    form.put(QStringLiteral("NATURALIDADE"), limpo(form.field("dbnatural", "NATURALIDADE", Field::UpperCase)), 8, 4);
-    form.nextLine();
-    form.put(QStringLiteral("ENDERECO"), limpo(form.field("dbendereco", "ENDERECO", Field::UpperCase)), 0, 5);
-    form.put(QStringLiteral("NUM"), form.field("dbendnum", "NUMERO", Field::Text), 5, 1);
-    form.put(QStringLiteral("BAIRRO"), limpo(form.field("dbbairro", "BAIRRO", Field::UpperCase)), 6, 3);
-    form.put(QStringLiteral("CIDADE"), limpo(form.field("dbcidade", "CIDADE", Field::UpperCase)), 9, 3);
-    form.nextLine();
-    form.put(QStringLiteral("TELEFONE"), form.field("dbcontato", "CONTATO", Field::Phone), 0, 2);
-    form.put(QStringLiteral("CARGO"), limpo(form.field("dbcargo", "FUNCAO", Field::UpperCase)), 2, 6);
-    form.put(QStringLiteral("DATA AD."), data("dbdataadm", "DATA_ADMISSAO"), 8, 2);
-    form.nextLine();
-    cpf_ = static_cast<widgets::DBEdit *>(form.field("dbcpf", "CPF", Field::Cpf));
-    rules::instalaVerificaCpfAoSair(cpf_);
-    cpf_->installEventFilter(this);
-    form.put(QStringLiteral("CPF"), cpf_, 0, 2);
-    form.put(QStringLiteral("RG"), form.field("dbrg", "RG", Field::Text), 2, 3);
-    form.put(QStringLiteral("DATA EXP."), data("dbrgdata", "RG_D_EMISSAO"), 5, 2);
-    form.put(QStringLiteral("ORGAO EXP."), form.field("dbrgorgao", "RG_ORGAO", Field::UpperCase), 7, 2);
-    form.put(QStringLiteral("PASSAPORTE"), form.field("dbpassaporte", "PASSAPORTE", Field::Text), 9, 3);
-    form.nextLine();
-    form.put(QStringLiteral("CNH"), form.field("dbcnh", "CNH", Field::Text), 0, 3);
-    form.put(QStringLiteral("CNH CAT."), form.field("dbcnhcat", "CNH_CAT", Field::UpperCase), 3, 1);
-    form.put(QStringLiteral("TITULO"), form.field("dbtitulo", "TITULO_ELEITOR", Field::Text), 4, 4);
-    form.put(QStringLiteral("ZONA"), form.field("dbzona", "TITULO_ZONA", Field::Text), 8, 2);
-    form.put(QStringLiteral("SECAO"), form.field("dbsecao", "TITULO_SECAO", Field::Text), 10, 2);
-    form.nextLine();
-    form.put(QStringLiteral("MAE"), limpo(form.field("dbmae", "MAE", Field::UpperCase)), 0, 6);
-    form.put(QStringLiteral("PAI"), limpo(form.field("dbpai", "PAI", Field::UpperCase)), 6, 6);
-    form.nextLine();
+    // Twelve columns; each box spans what its size asks for. The register adds to the shared form
+    // its sex list, the clean-up of the named boxes and the CPF checks.
+    const QStringList limpos = camposLimpos();
+    staff::montaFormularioFuncionario(
+        form,
+        [&](const staff::CampoFuncionario &c) -> QWidget * {
+            if (QLatin1String(c.nome) != QLatin1String("dbsexo"))
+                return nullptr;
+            auto *sexo = records::makePickList(
+                *c_, QStringLiteral("dbsexo"), QStringLiteral("SEXO"),
+                {QStringLiteral("FEMININO"), QStringLiteral("MASCULINO"), QStringLiteral("OUTROS")}, false, pagina);
+            // A list that accepts only its items holds nothing the clean-up would change; should it
+            // ever take typing, the typed text is cleaned like the other nine boxes.
+            if (sexo->lineEdit())
+                rules::instalaLimpezaAoSair(sexo->lineEdit());
+            return sexo;
+        },
+        [&](const staff::CampoFuncionario &c, QWidget *w) {
+            const QString nome = QString::fromLatin1(c.nome);
+            if (nome == QLatin1String("dbdn"))
+                dn_ = static_cast<widgets::DBEdit *>(w);
+            else if (nome == QLatin1String("dbcpf")) {
+                cpf_ = static_cast<widgets::DBEdit *>(w);
+                rules::instalaVerificaCpfAoSair(cpf_);
+                cpf_->installEventFilter(this);
+            } else if (limpos.contains(nome) && nome != QLatin1String("dbsexo"))
+                limpo(w);
+        });
     form.put(QStringLiteral("VINCULO"),
            records::makePickList(*c_, QStringLiteral("dbvinculo"), QStringLiteral("VINCULO"),
                                  {QStringLiteral("COMISSIONADO RECRUTAMENTO AMPLO"),
@@ -301,8 +288,52 @@ void TFormCadastroFuncionario::bntminimizarClick()
             w->showMinimized();
 }
 
+QString TFormCadastroFuncionario::msgCpfDeOutro(const QString &cpf, const QString &nome, const QString &matricula)
+{
+    return QStringLiteral("Atenção: o CPF %1 já está no cadastro de outro funcionário: %2 (matrícula %3). "
+                          "Confira antes de salvar; o cadastro não é impedido.")
+        .arg(cpf, nome, matricula);
+}
+
+void TFormCadastroFuncionario::avisaCpfDeOutro()
+{
+    const QString texto = rules::textoDoCampo(cpf_);
+    if (texto.isEmpty() || texto.contains(u' ') || !rules::TestaCpf(texto) || texto == cpfAvisado_)
+        return;
+    QString digitos;
+    for (QChar ch : texto)
+        if (ch.isDigit())
+            digitos += ch;
+    data::TableDataset *ds = c_->dataset();
+    const fb::Value id = ds->isActive() && !ds->isEmpty() ? ds->value(QStringLiteral("ID")) : fb::Value();
+    widgets::guarded(this, [&] {
+        QString nome, matricula;
+        bool achou = false;
+        fb::Transaction tra(dm_.conexao(), fb::TransactionOptions::readCommittedReadOnly());
+        {
+            // Stored with the mask's dots and dash, or as digits alone.
+            fb::Statement st(tra, QStringLiteral("select first 1 NOME, MATRICULA from FUNCIONARIO "
+                                                 "where (CPF = ? or CPF = ?) and ID is distinct from ?"));
+            auto rs = st.openCursor({fb::Value(texto), fb::Value(digitos), id});
+            if (rs->next()) {
+                achou = true;
+                nome = rs->value(0).toString();
+                matricula = rs->value(1).toString();
+            }
+        }
+        tra.commit();
+        if (!achou)
+            return;
+        cpfAvisado_ = texto;
+        seams::showMessage(msgCpfDeOutro(texto, nome, matricula), this);
+    });
+}
+
 bool TFormCadastroFuncionario::eventFilter(QObject *watched, QEvent *event)
 {
+    // Leaving the CPF box: after its own check, the warning about another employee's CPF.
+    if (watched == cpf_ && event->type() == QEvent::FocusOut)
+        QTimer::singleShot(0, this, [this] { avisaCpfDeOutro(); });
     // Esc in the CPF box empties it and goes no further.
     if (watched == cpf_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {

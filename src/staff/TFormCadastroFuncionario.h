@@ -37,6 +37,9 @@ public:
     void BitBtn1Click();      // the contact-card sheet of the current employee
     void bntfotoClick();      // a photograph from a picture file
     void bntminimizarClick(); // the whole program goes to the task bar
+    // A valid CPF another employee already has: the clerk is warned once, and may go on.
+    void avisaCpfDeOutro();
+    static QString msgCpfDeOutro(const QString &cpf, const QString &nome, const QString &matricula);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -56,4 +59,5 @@ private:
     widgets::DBGrid *lista_ = nullptr;
     QLabel *idade_ = nullptr;
     staff::RotuloIdade *rotuloIdade_ = nullptr;
+    QString cpfAvisado_; // the CPF the last warning was about
 };

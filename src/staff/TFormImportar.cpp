@@ -1,4 +1,5 @@
 #include "staff/TFormImportar.h"
+#include "widgets/Botao.h"
 
 #include "app/TDM.h"
 #include "data/TableDataset.h"
@@ -25,9 +26,7 @@ namespace {
 
 QPushButton *botao(const QString &texto, const QString &nome, QWidget *pai)
 {
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
+    QPushButton *b = widgets::botao(nome, texto, pai);
     b->setMinimumWidth(120);
     return b;
 }
@@ -91,7 +90,7 @@ TFormImportar::TFormImportar(TDM &dm, QWidget *parent)
     connect(importa, &QPushButton::clicked, this, [this] { importar(); });
     connect(carrega, &QPushButton::clicked, this, [this] { carregarDados(); });
     connect(sair, &QPushButton::clicked, this, &QDialog::close);
-    resize(1100, 750);
+    resize(1100, 700);
     setWindowState(Qt::WindowMaximized);
     c_->start();
 }

@@ -4,10 +4,13 @@
 #include "data/FilterExpression.h"
 #include "records/Parts.h"
 #include "records/RecordController.h"
+#include "widgets/Botao.h"
 #include "widgets/DBGrid.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -58,6 +61,9 @@ TFormImportarExcel::TFormImportarExcel(TDM &dm, QWidget *parent)
     linha->addWidget(rotuloCargo);
     linha->addWidget(cargo_);
     linha->addStretch(1);
+    QPushButton *sair = widgets::botao(QStringLiteral("bntsair"), QStringLiteral("Sair"), grupo);
+    linha->addWidget(sair);
+    connect(sair, &QPushButton::clicked, this, &QWidget::close);
     root->addWidget(grupo);
 
     connect(cargo_, &QLineEdit::textChanged, this, &TFormImportarExcel::pesquisaCargo);
@@ -68,6 +74,16 @@ TFormImportarExcel::TFormImportarExcel(TDM &dm, QWidget *parent)
 }
 
 TFormImportarExcel::~TFormImportarExcel() = default;
+
+void TFormImportarExcel::keyPressEvent(QKeyEvent *event)
+{
+    // Only a viewer: nothing is typed here, so Esc simply leaves.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    RecordWindow::keyPressEvent(event);
+}
 
 void TFormImportarExcel::pesquisaCargo(const QString &texto)
 {

@@ -4,6 +4,7 @@
 #include "records/RecordController.h"
 #include "records/RecordWindow.h"
 
+class QKeyEvent;
 class QLineEdit;
 class TDM;
 
@@ -25,6 +26,9 @@ public:
     ~TFormImportarExcel() override;
 
     records::RecordController *controller() const { return c_; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void pesquisaCargo(const QString &texto);

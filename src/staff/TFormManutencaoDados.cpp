@@ -6,6 +6,7 @@
 #include "fb/Fb.h"
 #include "records/RecordController.h"
 #include "seams/Messages.h"
+#include "widgets/Botao.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,7 +25,11 @@ TFormManutencaoDados::TFormManutencaoDados(TDM &dm, QWidget *parent) : QDialog(p
     root->addStretch(1);
     root->addWidget(apagar, 0, Qt::AlignCenter);
     root->addStretch(1);
+    // Esc leaves too, as in any dialog.
+    QPushButton *sair = widgets::botao(QStringLiteral("bntsair"), QStringLiteral("Sair"), this);
+    root->addWidget(sair, 0, Qt::AlignRight);
     connect(apagar, &QPushButton::clicked, this, [this] { apagarDados(); });
+    connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     resize(420, 200);
 }
 

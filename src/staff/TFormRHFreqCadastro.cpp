@@ -178,14 +178,14 @@ QWidget *TFormRHFreqCadastro::montaCadastro()
     auto *campos = new QGridLayout;
     auto *id = new widgets::DBEdit(link, QStringLiteral("ID"), pagina);
     id->setObjectName(QStringLiteral("dbid"));
-    id->setEnabled(false);
+    id->setNeverTyped();
     // Sheets are made, never typed: month and year are shown only.
     auto *mes = new widgets::DBComboBox(link, QStringLiteral("MES"), meses(), false, pagina);
     mes->setObjectName(QStringLiteral("dbmes"));
-    mes->setEnabled(false);
+    mes->setNeverTyped();
     auto *ano = new widgets::DBComboBox(link, QStringLiteral("ANO"), anos(seams::today().year()), false, pagina);
     ano->setObjectName(QStringLiteral("dbano"));
-    ano->setEnabled(false);
+    ano->setNeverTyped();
     campos->addWidget(new QLabel(QStringLiteral("ID"), pagina), 0, 0);
     campos->addWidget(new QLabel(QStringLiteral("MES"), pagina), 0, 1);
     campos->addWidget(new QLabel(QStringLiteral("Ano"), pagina), 0, 2);
@@ -273,7 +273,7 @@ QWidget *TFormRHFreqCadastro::montaFrequencia()
     auto consulta = [&](const char *nome, const char *col) {
         auto *e = new widgets::DBEdit(c_->dataLink(), QString::fromLatin1(col), pagina);
         e->setObjectName(QString::fromLatin1(nome));
-        e->setEnabled(false); // looked up in the employee register: never typed here
+        e->setNeverTyped(); // looked up in the employee register: never typed here
         return e;
     };
 

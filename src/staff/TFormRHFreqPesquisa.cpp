@@ -13,6 +13,8 @@ TFormRHFreqPesquisa::TFormRHFreqPesquisa(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormRHFreqPesquisa"));
     setWindowTitle(QStringLiteral("qu"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    // The size it returns to when no longer maximised: its whole list and buttons in view.
+    resize(1000, 640);
     setWindowState(Qt::WindowMaximized);
     auto *root = new QVBoxLayout(this);
     auto *menus = new QMenuBar(this);

@@ -40,57 +40,6 @@ void pinta(QWidget *w, QPalette::ColorRole papel, const QColor &cor)
     w->setPalette(p);
 }
 
-QPushButton *botaoDeNavegacao(QStyle::StandardPixmap icone, const char *nome, const QString &dica, QWidget *parent)
-{
-    auto *b = new QPushButton(parent->style()->standardIcon(icone), QString(), parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-// A grid of labelled fields: each label above its control, placed by row and column.
-class Formulario {
-public:
-    Formulario(records::RecordController &c, QWidget *pagina) : c_(c), pagina_(pagina), grade_(new QGridLayout(pagina))
-    {
-        grade_->setVerticalSpacing(1);
-    }
-    QWidget *campo(const char *nome, const char *coluna, Field tipo)
-    {
-        return records::makeField(c_, QString::fromLatin1(nome), QString::fromLatin1(coluna), tipo, pagina_);
-    }
-    QLineEdit *texto(const char *nome, const char *coluna)
-    {
-        return static_cast<QLineEdit *>(campo(nome, coluna, Field::UpperCase));
-    }
-    widgets::DBComboBox *lista(const char *nome, const char *coluna, const QStringList &itens, bool digitavel = false)
-    {
-        return records::makePickList(c_, QString::fromLatin1(nome), QString::fromLatin1(coluna), itens, digitavel,
-                                     pagina_);
-    }
-    void poe(const QString &rotulo, QWidget *w, int linha, int col, int span = 1)
-    {
-        auto *l = new QLabel(rotulo, pagina_);
-        l->setBuddy(w);
-        c_.setCaption(w, rotulo);
-        grade_->addWidget(l, linha * 2, col, 1, span);
-        grade_->addWidget(w, linha * 2 + 1, col, 1, span);
-    }
-    void fecha(int linhas, int colunas)
-    {
-        grade_->setRowStretch(linhas * 2, 1);
-        for (int c = 0; c < colunas; ++c)
-            grade_->setColumnStretch(c, 1);
-    }
-
-private:
-    records::RecordController &c_;
-    QWidget *pagina_;
-    QGridLayout *grade_;
-};
-
 } // namespace
 
 TFormCadastroAluno::TFormCadastroAluno(QWidget *parent) : TFormCadastroAluno(records::modulo(), parent) {}
@@ -167,17 +116,17 @@ QWidget *TFormCadastroAluno::montaCabecalho()
 {
     auto *faixa = new QWidget(this);
     faixa->setObjectName(QStringLiteral("PanelCabecalho"));
-    Formulario f(*c_, faixa);
-    f.poe(QStringLiteral("CODIGO"), f.campo("dbid", "ID", Field::Key), 0, 0);
-    auto *matricula = f.texto("dbcodigo", "CODIGO");
-    f.poe(QStringLiteral("MATRICULA"), matricula, 0, 1);
-    auto *nome = f.texto("dbnome", "NOME");
-    f.poe(QStringLiteral("NOME"), nome, 0, 2, 3);
-    f.poe(QString::fromUtf8("SITUAÇÃO"),
-          f.lista("dbsituacao", "SITUACAO", {QStringLiteral("ATIVO"), QStringLiteral("INATIVO")}), 0, 5);
-    contato_ = static_cast<QLineEdit *>(f.campo("dbtelefonealuno", "TELEFONE_ALUNO", Field::Phone));
+    records::FormGrid f(*c_, faixa);
+    f.putAt(QStringLiteral("CODIGO"), f.field("dbid", "ID", Field::Key), 0, 0);
+    auto *matricula = f.text("dbcodigo", "CODIGO");
+    f.putAt(QStringLiteral("MATRICULA"), matricula, 0, 1);
+    auto *nome = f.text("dbnome", "NOME");
+    f.putAt(QStringLiteral("NOME"), nome, 0, 2, 3);
+    f.putAt(QString::fromUtf8("SITUAÇÃO"),
+          f.pickList("dbsituacao", "SITUACAO", {QStringLiteral("ATIVO"), QStringLiteral("INATIVO")}), 0, 5);
+    contato_ = static_cast<QLineEdit *>(f.field("dbtelefonealuno", "TELEFONE_ALUNO", Field::Phone));
     contato_->installEventFilter(this);
-    f.poe(QStringLiteral("CONTATO"), contato_, 0, 6);
+    f.putAt(QStringLiteral("CONTATO"), contato_, 0, 6);
     rules::instalaLimpezaAoSair(nome);
 
     auto *grade = static_cast<QGridLayout *>(faixa->layout());
@@ -196,7 +145,7 @@ QWidget *TFormCadastroAluno::montaCabecalho()
     connect(colocar, &QPushButton::clicked, this, &TFormCadastroAluno::bntfotoClick);
     grade->addWidget(colocar, 1, 8);
     // The photograph, stretched to its box, at the right end.
-    foto_ = static_cast<widgets::DBImage *>(f.campo("dbfoto", "FOTO", Field::Picture));
+    foto_ = static_cast<widgets::DBImage *>(f.field("dbfoto", "FOTO", Field::Picture));
     foto_->setFixedSize(96, 112);
     foto_->setFrameShape(QFrame::Box);
     grade->addWidget(foto_, 0, 9, 2, 1);
@@ -231,66 +180,67 @@ QWidget *TFormCadastroAluno::montaPagina1()
 {
     auto *p = new QWidget(this);
     p->setObjectName(QStringLiteral("TabSheet1"));
-    Formulario f(*c_, p);
-    f.poe(QStringLiteral("SEXO"), f.lista("dbsexo", "SEXO", {QStringLiteral("M"), QStringLiteral("F")}), 0, 0);
-    dataNasc_ = static_cast<widgets::DBEdit *>(f.campo("dbdn", "DN", Field::Date));
+    records::FormGrid f(*c_, p);
+    f.putAt(QStringLiteral("SEXO"), f.pickList("dbsexo", "SEXO", {QStringLiteral("M"), QStringLiteral("F")}), 0, 0);
+    dataNasc_ = static_cast<widgets::DBEdit *>(f.field("dbdn", "DN", Field::Date));
     dataNasc_->installEventFilter(this);
-    f.poe(QStringLiteral("DN"), dataNasc_, 0, 1);
-    f.poe(QStringLiteral("ESTADO_CIVIL"),
-          f.lista("dbestadocivil", "ESTADO_CIVIL",
+    f.putAt(QStringLiteral("DN"), dataNasc_, 0, 1);
+    f.putAt(QStringLiteral("ESTADO_CIVIL"),
+          f.pickList("dbestadocivil", "ESTADO_CIVIL",
                   {QStringLiteral("SOLTEIRO(A)"), QStringLiteral("CASADO(A)"), QStringLiteral("DIVORCIADO(A)"),
                    QStringLiteral("OUTROS")},
                   true),
           0, 2);
-    f.poe(QStringLiteral("RACA"),
-          f.lista("dbraca", "RACA",
+    f.putAt(QStringLiteral("RACA"),
+          f.pickList("dbraca", "RACA",
                   {QStringLiteral("BRANCA"), QStringLiteral("INDIGENA"), QStringLiteral("NEGRA"),
                    QStringLiteral("PARDA"), QStringLiteral("OUTROS")},
                   true),
           0, 3);
-    QLineEdit *natural = f.texto("dbnaturalidadecidade", "NATURALIDADE_CIDADE");
-    f.poe(QStringLiteral("NATURAL"), natural, 1, 0, 3);
-    f.poe(QStringLiteral("UF"), f.lista("dbnaturalidadeuf", "NATURALIDADE_UF", estados()), 1, 3);
+    QLineEdit *natural = f.text("dbnaturalidadecidade", "NATURALIDADE_CIDADE");
+    f.putAt(QStringLiteral("NATURAL"), natural, 1, 0, 3);
+    f.putAt(QStringLiteral("UF"), f.pickList("dbnaturalidadeuf", "NATURALIDADE_UF", estados()), 1, 3);
 
-    QLineEdit *logradouro = f.texto("dbendereco", "ENDERECO");
-    f.poe(QStringLiteral("LOGRADOURO"), logradouro, 2, 0, 2);
-    QLineEdit *numero = f.texto("dbnumend", "NUMEND");
-    f.poe(QStringLiteral("NUM"), numero, 2, 2);
-    QLineEdit *complemento = f.texto("dbcomplemento", "COMPLEMENTO");
-    f.poe(QStringLiteral("COMPLEMENTO"), complemento, 2, 3);
-    QLineEdit *bairro = f.texto("dbbairro", "BAIRRO");
-    f.poe(QStringLiteral("BAIRRO"), bairro, 3, 0, 2);
-    f.poe(QStringLiteral("CEP"), f.campo("dbcep", "CEP", Field::Cep), 3, 2);
-    f.poe(QStringLiteral("UF"), f.lista("dbuf", "UF", estados()), 3, 3);
-    QLineEdit *municipio = f.texto("dbcidade", "CIDADE");
-    f.poe(QStringLiteral("MUNICIPIO"), municipio, 4, 0, 2);
-    QLineEdit *distrito = f.texto("dbdistrito", "DISTRITO");
-    f.poe(QStringLiteral("DISTRITO"), distrito, 4, 2);
-    QLineEdit *zona = f.texto("dbzonaresidencial", "ZONA_RESIDENCIAL");
-    f.poe(QStringLiteral("ZONA"), zona, 4, 3);
+    QLineEdit *logradouro = f.text("dbendereco", "ENDERECO");
+    f.putAt(QStringLiteral("LOGRADOURO"), logradouro, 2, 0, 2);
+    QLineEdit *numero = f.text("dbnumend", "NUMEND");
+    f.putAt(QStringLiteral("NUM"), numero, 2, 2);
+    QLineEdit *complemento = f.text("dbcomplemento", "COMPLEMENTO");
+    f.putAt(QStringLiteral("COMPLEMENTO"), complemento, 2, 3);
+    QLineEdit *bairro = f.text("dbbairro", "BAIRRO");
+    f.putAt(QStringLiteral("BAIRRO"), bairro, 3, 0, 2);
+    f.putAt(QStringLiteral("CEP"), f.field("dbcep", "CEP", Field::Cep), 3, 2);
+    f.putAt(QStringLiteral("UF"), f.pickList("dbuf", "UF", estados()), 3, 3);
+    QLineEdit *municipio = f.text("dbcidade", "CIDADE");
+    f.putAt(QStringLiteral("MUNICIPIO"), municipio, 4, 0, 2);
+    QLineEdit *distrito = f.text("dbdistrito", "DISTRITO");
+    f.putAt(QStringLiteral("DISTRITO"), distrito, 4, 2);
+    QLineEdit *zona = f.text("dbzonaresidencial", "ZONA_RESIDENCIAL");
+    f.putAt(QStringLiteral("ZONA"), zona, 4, 3);
 
-    f.poe(QStringLiteral("RG"), f.texto("dbrgaluno", "RG_ALUNO"), 5, 0);
-    f.poe(QStringLiteral("DATA_EXP_RG"), f.campo("dbrgdataexp", "RG_DATA_EXP", Field::Date), 5, 1);
-    f.poe(QStringLiteral("ORGAO_EXP_RG"), f.texto("dbrgorgaoexp", "RG_ORGAO_EXP"), 5, 2);
-    auto *cpf = static_cast<QLineEdit *>(f.campo("dbcpf", "CPF", Field::Cpf));
-    f.poe(QStringLiteral("CPF"), cpf, 5, 3);
-    f.poe(QStringLiteral("NIS"), f.texto("dbnis", "NIS"), 6, 0);
+    f.putAt(QStringLiteral("RG"), f.text("dbrgaluno", "RG_ALUNO"), 5, 0);
+    f.putAt(QStringLiteral("DATA_EXP_RG"), f.field("dbrgdataexp", "RG_DATA_EXP", Field::Date), 5, 1);
+    f.putAt(QStringLiteral("ORGAO_EXP_RG"), f.text("dbrgorgaoexp", "RG_ORGAO_EXP"), 5, 2);
+    auto *cpf = static_cast<QLineEdit *>(f.field("dbcpf", "CPF", Field::Cpf));
+    rules::instalaVerificaCpfAoSair(cpf);
+    f.putAt(QStringLiteral("CPF"), cpf, 5, 3);
+    f.putAt(QStringLiteral("NIS"), f.text("dbnis", "NIS"), 6, 0);
 
-    QLineEdit *cartorio = f.texto("dbcartorio", "CARTORIO");
-    f.poe(QStringLiteral("CARTORIO"), cartorio, 6, 1, 3);
-    QLineEdit *matricula = f.texto("dbcertidaomatricnova", "CERTIDAO_MATRIC_NOVA");
-    f.poe(QStringLiteral("MATRICULA"), matricula, 7, 0, 2);
-    QLineEdit *livro = f.texto("dbcertidaolivro", "CERTIDAO_LIVRO");
-    f.poe(QStringLiteral("LIVRO"), livro, 7, 2);
-    QLineEdit *termo = f.texto("dbcertidaotermo", "CERTIDAO_TERMO");
-    f.poe(QStringLiteral("TERMO"), termo, 7, 3);
-    f.poe(QStringLiteral("DATA"), f.campo("dbcertidaodata", "CERTIDAO_DATA", Field::Date), 8, 0);
-    QLineEdit *folha = f.texto("dbcertidaofolha", "CERTIDAO_FOLHA");
-    f.poe(QStringLiteral("FOLHA"), folha, 8, 1);
-    QLineEdit *cidade = f.texto("dbcertidaocidade", "CERTIDAO_CIDADE");
-    f.poe(QStringLiteral("CIDADE"), cidade, 8, 2);
-    f.poe(QStringLiteral("UF"), f.lista("dbcertidaouf", "CERTIDAO_UF", estados()), 8, 3);
-    f.fecha(9, 4);
+    QLineEdit *cartorio = f.text("dbcartorio", "CARTORIO");
+    f.putAt(QStringLiteral("CARTORIO"), cartorio, 6, 1, 3);
+    QLineEdit *matricula = f.text("dbcertidaomatricnova", "CERTIDAO_MATRIC_NOVA");
+    f.putAt(QStringLiteral("MATRICULA"), matricula, 7, 0, 2);
+    QLineEdit *livro = f.text("dbcertidaolivro", "CERTIDAO_LIVRO");
+    f.putAt(QStringLiteral("LIVRO"), livro, 7, 2);
+    QLineEdit *termo = f.text("dbcertidaotermo", "CERTIDAO_TERMO");
+    f.putAt(QStringLiteral("TERMO"), termo, 7, 3);
+    f.putAt(QStringLiteral("DATA"), f.field("dbcertidaodata", "CERTIDAO_DATA", Field::Date), 8, 0);
+    QLineEdit *folha = f.text("dbcertidaofolha", "CERTIDAO_FOLHA");
+    f.putAt(QStringLiteral("FOLHA"), folha, 8, 1);
+    QLineEdit *cidade = f.text("dbcertidaocidade", "CERTIDAO_CIDADE");
+    f.putAt(QStringLiteral("CIDADE"), cidade, 8, 2);
+    f.putAt(QStringLiteral("UF"), f.pickList("dbcertidaouf", "CERTIDAO_UF", estados()), 8, 3);
+    f.finish(9, 4);
 
     for (QLineEdit *e : {municipio, natural, logradouro, bairro, complemento, distrito, zona, cartorio, cidade, folha,
                          livro, matricula, termo})
@@ -302,17 +252,19 @@ QWidget *TFormCadastroAluno::montaPagina2()
 {
     auto *p = new QWidget(this);
     p->setObjectName(QStringLiteral("TabSheet2"));
-    Formulario f(*c_, p);
-    QLineEdit *mae = f.texto("dbmae", "MAE");
-    f.poe(QStringLiteral("MAE"), mae, 0, 0, 4);
-    QLineEdit *rg = f.texto("dbmaerg", "MAE_RG");
-    f.poe(QStringLiteral("RG"), rg, 1, 0);
-    f.poe(QStringLiteral("ORG. EXP"), f.texto("dbmaeorgepedirg", "MAE_ORG_EPEDI_RG"), 1, 1);
-    f.poe(QStringLiteral("DATA EXP."), f.campo("dbmaergdata", "MAE_RG_DATA", Field::Date), 1, 2);
-    f.poe(QStringLiteral("RG UF"), f.lista("dbmaerguf", "MAE_RG_UF", estados()), 1, 3);
-    f.poe(QStringLiteral("NIS"), f.texto("dbmaenis", "MAE_NIS"), 2, 0);
-    f.poe(QStringLiteral("CPF"), f.campo("dbmaecpf", "MAE_CPF", Field::Cpf), 2, 1);
-    f.fecha(3, 4);
+    records::FormGrid f(*c_, p);
+    QLineEdit *mae = f.text("dbmae", "MAE");
+    f.putAt(QStringLiteral("MAE"), mae, 0, 0, 4);
+    QLineEdit *rg = f.text("dbmaerg", "MAE_RG");
+    f.putAt(QStringLiteral("RG"), rg, 1, 0);
+    f.putAt(QStringLiteral("ORG. EXP"), f.text("dbmaeorgepedirg", "MAE_ORG_EPEDI_RG"), 1, 1);
+    f.putAt(QStringLiteral("DATA EXP."), f.field("dbmaergdata", "MAE_RG_DATA", Field::Date), 1, 2);
+    f.putAt(QStringLiteral("RG UF"), f.pickList("dbmaerguf", "MAE_RG_UF", estados()), 1, 3);
+    f.putAt(QStringLiteral("NIS"), f.text("dbmaenis", "MAE_NIS"), 2, 0);
+    auto *maeCpf = static_cast<QLineEdit *>(f.field("dbmaecpf", "MAE_CPF", Field::Cpf));
+    rules::instalaVerificaCpfAoSair(maeCpf);
+    f.putAt(QStringLiteral("CPF"), maeCpf, 2, 1);
+    f.finish(3, 4);
     rules::instalaLimpezaAoSair(mae);
     rules::instalaLimpezaAoSair(rg);
     return p;
@@ -323,11 +275,8 @@ QWidget *TFormCadastroAluno::montaLista()
     grade_ = new widgets::DBGrid(c_->dataset(), this);
     grade_->setObjectName(QStringLiteral("DBGrid1"));
     grade_->setColumns({{QStringLiteral("NOME"), QStringLiteral("NOME")}});
-    grade_->installEventFilter(this);
-    connect(grade_, &widgets::DBGrid::rowClicked, this, [this] {
-        if (!repassandoTecla_)
-            atualizaIdade();
-    });
+    // The age describes the current row, whatever moved it.
+    records::seguirLinha(c_->dataset(), this, [this] { atualizaIdade(); });
     return grade_;
 }
 
@@ -362,30 +311,7 @@ QWidget *TFormCadastroAluno::montaBuscas()
     connect(buscaTelefone_, &QLineEdit::textEdited, this, [this] { EditbuscatelefoneChange(); });
     l->addWidget(buscaTelefone_, 1, 3);
 
-    auto *navegacao = new QWidget(caixa);
-    navegacao->setObjectName(QStringLiteral("DBNavigator1"));
-    auto *nl = new QHBoxLayout(navegacao);
-    nl->setContentsMargins(0, 0, 0, 0);
-    nl->setSpacing(1);
-    auto passo = [&](const char *nome, QStyle::StandardPixmap icone, const QString &dica, auto mover) {
-        QPushButton *b = botaoDeNavegacao(icone, nome, dica, navegacao);
-        nl->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, mover] {
-            widgets::guarded(this, [this, &mover] {
-                data::TableDataset *d = c_->dataset();
-                if (d->isActive() && !d->isEditing())
-                    mover(d);
-            });
-        });
-    };
-    passo("bntprimeiro", QStyle::SP_MediaSkipBackward, QStringLiteral("Primeiro"),
-          [](data::TableDataset *d) { d->first(); });
-    passo("bntanterior", QStyle::SP_MediaSeekBackward, QStringLiteral("Anterior"),
-          [](data::TableDataset *d) { d->prior(); });
-    passo("bntproximo", QStyle::SP_MediaSeekForward, QStringLiteral("Proximo"),
-          [](data::TableDataset *d) { d->next(); });
-    passo("bntultimo", QStyle::SP_MediaSkipForward, QStringLiteral("Ultimo"),
-          [](data::TableDataset *d) { d->last(); });
+    QWidget *navegacao = records::navigator(c_->dataset(), QStringLiteral("DBNavigator1"), caixa);
     l->addWidget(navegacao, 1, 4);
     for (int c = 0; c < 4; ++c)
         l->setColumnStretch(c, 1);
@@ -453,17 +379,6 @@ bool TFormCadastroAluno::eventFilter(QObject *watched, QEvent *event)
                 dataNasc_->setFocus(Qt::OtherFocusReason);
         });
         return false;
-    }
-    if (watched == grade_ && event->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent *>(event)->key();
-        if ((k != Qt::Key_Up && k != Qt::Key_Down) || repassandoTecla_)
-            return false;
-        // The label is that of the row current when the key goes down, before the grid moves.
-        atualizaIdade();
-        repassandoTecla_ = true;
-        QCoreApplication::sendEvent(grade_, event);
-        repassandoTecla_ = false;
-        return true;
     }
     return RecordWindow::eventFilter(watched, event);
 }

@@ -63,5 +63,4 @@ private:
     widgets::DBImage *foto_ = nullptr;
     QLineEdit *busca_ = nullptr, *buscaMae_ = nullptr, *buscaObs_ = nullptr, *buscaTelefone_ = nullptr;
     QLabel *idade_ = nullptr;
-    bool repassandoTecla_ = false; // an arrow key of the grid on its way to the grid
 };

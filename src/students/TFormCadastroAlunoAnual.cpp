@@ -277,16 +277,5 @@ bool TFormCadastroAlunoAnual::eventFilter(QObject *watched, QEvent *event)
         widgets::guarded(this, [this] { saiDataNasc(); });
         return false;
     }
-    if (watched == grade_ && event->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent *>(event)->key();
-        if ((k != Qt::Key_Up && k != Qt::Key_Down) || repassandoTecla_)
-            return false;
-        // The labels are those of the row current when the key goes down, before the grid moves.
-        widgets::guarded(this, [this] { atualizaRotulos(); });
-        repassandoTecla_ = true;
-        QCoreApplication::sendEvent(grade_, event);
-        repassandoTecla_ = false;
-        return true;
-    }
     return RecordWindow::eventFilter(watched, event);
 }

@@ -80,5 +80,4 @@ private:
     QLabel *idade_ = nullptr, *faixa_ = nullptr;
     QLabel *totalGeral_ = nullptr, *totalVagas_ = nullptr;
     QLabel *numeroUsado_ = nullptr;
-    bool repassandoTecla_ = false; // an arrow key of the grid on its way to the grid
 };

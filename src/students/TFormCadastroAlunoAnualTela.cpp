@@ -265,6 +265,8 @@ QWidget *TFormCadastroAlunoAnual::montaLista()
     busca_->setToolTip(QStringLiteral("Digite % mais nome"));
     c_->setSearchBox(busca_);
     cl->addWidget(busca_, 1, 0);
+    // Rows the registration search left filtered: said so, with "Filtro"'s way back to every row.
+    cl->addWidget(c_->indicadorFiltro(caixa, [this] { bntfiltroClick(); }), 0, 2);
     idade_ = new QLabel(caixa);
     idade_->setObjectName(QStringLiteral("lb_idade"));
     faixa_ = new QLabel(caixa);
@@ -300,9 +302,11 @@ QWidget *TFormCadastroAlunoAnual::montaLista()
         grade_->addAction(a);
     }
     grade_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(grade_, &widgets::DBGrid::rowClicked, this, [this] {
-        if (!repassandoTecla_)
-            widgets::guarded(this, [this] { atualizaRotulos(); });
+    // The labels describe the current row, and "Total Geral " counts the rows shown, whatever
+    // moved or filtered them.
+    records::seguirLinha(c_->dataset(), this, [this] {
+        atualizaRotulos();
+        mostraTotalGeral();
     });
     l->addWidget(grade_, 1);
 

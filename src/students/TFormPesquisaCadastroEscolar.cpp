@@ -1,4 +1,5 @@
 #include "students/TFormPesquisaCadastroEscolar.h"
+#include "widgets/Botao.h"
 
 #include "app/Installation.h"
 #include "app/TDM.h"
@@ -36,16 +37,6 @@ void pinta(QWidget *w, QPalette::ColorRole papel, const QColor &cor)
     QPalette p = w->palette();
     p.setColor(papel, cor);
     w->setPalette(p);
-}
-
-QPushButton *botao(QWidget *parent, const QString &nome, const QString &texto, const QString &dica,
-                   QStyle::StandardPixmap icone)
-{
-    auto *b = new QPushButton(parent->style()->standardIcon(icone), texto, parent);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    return b;
 }
 
 QComboBox *lista(QWidget *parent, QBoxLayout *layout, const QString &nome, const QStringList &itens)
@@ -119,9 +110,9 @@ QWidget *TFormPesquisaCadastroEscolar::montaBarra()
     pinta(barra, QPalette::Window, QColor(0x2f, 0x5f, 0x8f));
     auto *l = new QHBoxLayout(barra);
     l->setContentsMargins(6, 6, 6, 6);
-    QPushButton *limpar = botao(barra, QStringLiteral("bntlimpar"), QStringLiteral("&Limpar Filtro"),
-                                QStringLiteral("LIMPAR FILTROS"), QStyle::SP_BrowserReload);
-    QPushButton *sair = botao(barra, QStringLiteral("bntsair"), QStringLiteral("&Sair"),
+    QPushButton *limpar = widgets::botao(QStringLiteral("bntlimpar"), QStringLiteral("&Limpar Filtro"), barra,
+                                         QStringLiteral("LIMPAR FILTROS"), QStyle::SP_BrowserReload);
+    QPushButton *sair = widgets::botao(QStringLiteral("bntsair"), QStringLiteral("&Sair"), barra,
                               QStringLiteral("Sair"), QStyle::SP_DialogCloseButton);
     l->addWidget(limpar);
     l->addWidget(sair);
@@ -159,7 +150,7 @@ QWidget *TFormPesquisaCadastroEscolar::montaBarra()
                        QStringLiteral("% QUALQUER PALAVRA"));
     buscaEscola_ =
         busca(QStringLiteral("Nome da Escola"), QStringLiteral("EditEscola"), QStringLiteral("% E NOME"));
-    QPushButton *imprimir = botao(barra, QStringLiteral("bntimprimir"), QStringLiteral("Imprimir"),
+    QPushButton *imprimir = widgets::botao(QStringLiteral("bntimprimir"), QStringLiteral("Imprimir"), barra,
                                   QStringLiteral("Clique aqui para Imprimir"), QStyle::SP_FileDialogInfoView);
     l->addWidget(imprimir);
     l->addStretch(1);

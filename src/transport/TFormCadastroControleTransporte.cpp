@@ -205,6 +205,8 @@ QWidget *TFormCadastroControleTransporte::montaBusca()
     faixa->setObjectName(QStringLiteral("GroupBusca"));
     auto *l = new QHBoxLayout(faixa);
     l->addWidget(new records::SearchBox(*c_, faixa), 1);
+    // Rows the filter window left filtered: said so, with "Filtro"'s way back to every row.
+    l->addWidget(c_->indicadorFiltro(faixa, [this] { bntfiltrarClick(); }));
     return faixa;
 }
 

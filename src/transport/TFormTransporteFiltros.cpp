@@ -1,4 +1,5 @@
 #include "transport/TFormTransporteFiltros.h"
+#include "widgets/Botao.h"
 
 #include "app/Installation.h"
 #include "app/TDM.h"
@@ -40,14 +41,6 @@ QComboBox *lista(const QString &nome, const QStringList &itens, QWidget *parent)
     return c;
 }
 
-QPushButton *botao(const QString &nome, const QString &texto, QWidget *parent)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit *busca(const QString &nome, QWidget *parent)
 {
     auto *e = new QLineEdit(parent);
@@ -71,9 +64,19 @@ TFormTransporteFiltros::TFormTransporteFiltros(TDM &dm, QWidget *parent)
     // Closed is gone: the register makes a new one when asked again.
     setAttribute(Qt::WA_DeleteOnClose);
     auto *root = new QVBoxLayout(this);
-
     auto *topo = new QHBoxLayout;
     root->addLayout(topo);
+    topo->addWidget(montaEscolaSerieTurno());
+    topo->addLayout(montaBuscasETotal(), 1);
+    root->addWidget(montaGrade(), 1);
+    connect(buscaNome_, &QLineEdit::textChanged, this, &TFormTransporteFiltros::buscaNomeChange);
+    connect(buscaMae_, &QLineEdit::textChanged, this, &TFormTransporteFiltros::buscaMaeChange);
+    resize(1000, 640);
+}
+
+// The box of school, grade and shift lists with its "Filtrar".
+QWidget *TFormTransporteFiltros::montaEscolaSerieTurno()
+{
     auto *grupo = new QGroupBox(QStringLiteral("ESCOLA E SERIE E TURNO"), this);
     grupo->setObjectName(QStringLiteral("GroupBox1"));
     auto *gl = new QVBoxLayout(grupo);
@@ -89,12 +92,16 @@ TFormTransporteFiltros::TFormTransporteFiltros(TDM &dm, QWidget *parent)
              serie_ = lista(QStringLiteral("edt_nome_serie"), rules::listaSeries(), grupo));
     rotulada(QStringLiteral("TURNO"),
              turno_ = lista(QStringLiteral("edt_nome_turno"), rules::listaTurnos(), grupo));
-    QPushButton *filtrar = botao(QStringLiteral("Button4"), QStringLiteral("Filtrar"), grupo);
+    QPushButton *filtrar = widgets::botao(QStringLiteral("Button4"), QStringLiteral("Filtrar"), grupo);
     gl->addWidget(filtrar);
-    topo->addWidget(grupo);
+    connect(filtrar, &QPushButton::clicked, this, &TFormTransporteFiltros::Button4Click);
+    return grupo;
+}
 
+// The name and mother searches, the purple count box, "Limpar Filtro" and "Sair".
+QVBoxLayout *TFormTransporteFiltros::montaBuscasETotal()
+{
     auto *direita = new QVBoxLayout;
-    topo->addLayout(direita, 1);
     direita->addWidget(new QLabel(QStringLiteral("Pesquisar por Nome"), this));
     buscaNome_ = busca(QStringLiteral("edtbuscanome"), this);
     direita->addWidget(buscaNome_);
@@ -126,14 +133,21 @@ TFormTransporteFiltros::TFormTransporteFiltros(TDM &dm, QWidget *parent)
     direita->addLayout(linhaTotal);
 
     auto *botoes = new QHBoxLayout;
-    QPushButton *limpar = botao(QStringLiteral("bntlimpar"), QStringLiteral("&Limpar Filtro"), this);
-    QPushButton *sair = botao(QStringLiteral("bntsair"), QStringLiteral("&Sair"), this);
+    QPushButton *limpar = widgets::botao(QStringLiteral("bntlimpar"), QStringLiteral("&Limpar Filtro"), this);
+    QPushButton *sair = widgets::botao(QStringLiteral("bntsair"), QStringLiteral("&Sair"), this);
     botoes->addWidget(limpar);
     botoes->addWidget(sair);
     botoes->addStretch(1);
     direita->addLayout(botoes);
     direita->addStretch(1);
+    connect(limpar, &QPushButton::clicked, this, &TFormTransporteFiltros::limparFiltroClick);
+    connect(sair, &QPushButton::clicked, this, &TFormTransporteFiltros::sairClick);
+    return direita;
+}
 
+// The pupils the filter lets through.
+QWidget *TFormTransporteFiltros::montaGrade()
+{
     grade_ = new widgets::DBGrid(ds_, this);
     grade_->setObjectName(QStringLiteral("dbgrid_aluno"));
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -142,14 +156,7 @@ TFormTransporteFiltros::TFormTransporteFiltros(TDM &dm, QWidget *parent)
                         {QStringLiteral("DN"), {}},
                         {QStringLiteral("CONTATO_RESPONSAVEL_1"), {}},
                         {QStringLiteral("RESPONSAVEL_1"), {}}});
-    root->addWidget(grade_, 1);
-
-    connect(filtrar, &QPushButton::clicked, this, &TFormTransporteFiltros::Button4Click);
-    connect(limpar, &QPushButton::clicked, this, &TFormTransporteFiltros::limparFiltroClick);
-    connect(sair, &QPushButton::clicked, this, &TFormTransporteFiltros::sairClick);
-    connect(buscaNome_, &QLineEdit::textChanged, this, &TFormTransporteFiltros::buscaNomeChange);
-    connect(buscaMae_, &QLineEdit::textChanged, this, &TFormTransporteFiltros::buscaMaeChange);
-    resize(1000, 640);
+    return grade_;
 }
 
 TFormTransporteFiltros::~TFormTransporteFiltros() = default;
@@ -199,10 +206,7 @@ void TFormTransporteFiltros::filtra(const QString &filtro)
 
 QString TFormTransporteFiltros::filtroEscolaSerieTurno() const
 {
-    // The pieces are joined as they are: no blank after a closing quote.
-    return QStringLiteral("escola = ") + data::quoted(escola_->currentText()) +
-           QStringLiteral("and serie =") + data::quoted(serie_->currentText()) +
-           QStringLiteral("and turno =") + data::quoted(turno_->currentText());
+    return rules::filtroEscolaSerieTurno(escola_->currentText(), serie_->currentText(), turno_->currentText());
 }
 
 void TFormTransporteFiltros::Button4Click()

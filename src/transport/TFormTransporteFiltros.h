@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QShowEvent;
+class QVBoxLayout;
 class TDM;
 
 namespace data {
@@ -43,6 +44,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QWidget *montaEscolaSerieTurno();
+    QVBoxLayout *montaBuscasETotal();
+    QWidget *montaGrade();
     void formShow();
     void filtra(const QString &filtro);
     void buscaNomeChange(const QString &texto);

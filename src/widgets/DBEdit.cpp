@@ -119,7 +119,14 @@ fb::Value DBEdit::typedValue() const
     case data::FieldType::Date: {
         const auto d = rules::lerData(stored);
         if (!d)
-            throw fb::ConversionError(QStringLiteral("'%1' não é uma data válida").arg(displayText()));
+            throw fb::ConversionError(
+                QStringLiteral("'%1' não é uma data válida (campo %2)").arg(displayText(), caption()));
+        // Years outside these are typing slips (1212 for 2012), never a pupil's or a clerk's date.
+        if (d->year() < kPrimeiroAno || d->year() > kUltimoAno)
+            throw fb::ConversionError(QStringLiteral("'%1' está fora das datas aceitas, de 01/01/%3 a 31/12/%4 (campo %2)")
+                                          .arg(displayText(), caption())
+                                          .arg(kPrimeiroAno)
+                                          .arg(kUltimoAno));
         return fb::Value(*d);
     }
     case data::FieldType::Time:

@@ -27,6 +27,10 @@ public:
     bool isBlank() const override;
     QString controlText() const override;
 
+    // The dates a date field accepts: years from the first to the last, both included.
+    static constexpr int kPrimeiroAno = 1900;
+    static constexpr int kUltimoAno = 2100;
+
 protected:
     void showValue(const fb::Value &value) override;
     fb::Value typedValue() const override;

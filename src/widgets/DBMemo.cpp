@@ -29,6 +29,11 @@ void DBMemo::insertFromMimeData(const QMimeData *source)
 {
     if (source && !isReadOnly() && !acceptsLength(lengthAfter(source->text().size())))
         return;
+    // A pasted text is upper-cased like a typed one.
+    if (upper_ && source && !isReadOnly()) {
+        insertPlainText(source->text().toUpper());
+        return;
+    }
     QPlainTextEdit::insertFromMimeData(source);
 }
 

@@ -37,6 +37,19 @@ void DataControl::writeToField()
     dirty_ = false;
 }
 
+QString DataControl::caption() const
+{
+    data::TableDataset *ds = link_ ? link_->dataset() : nullptr;
+    return ds ? ds->caption(field_) : field_.toUpper();
+}
+
+void DataControl::setNeverTyped()
+{
+    neverTyped_ = true;
+    writable_ = false;
+    setWritable(false);
+}
+
 void DataControl::leaveControl()
 {
     guarded(widget_, [this] { writeToField(); });
@@ -48,7 +61,8 @@ void DataControl::refresh(bool force)
     if (!ds)
         return;
     const bool editing = ds->isEditing();
-    setWritable(editing);
+    writable_ = editing && !neverTyped_;
+    setWritable(writable_);
     // Keep what the user is typing when only another field of the row changed.
     if (dirty_ && editing && !force)
         return;

@@ -31,6 +31,17 @@ public:
     // text cannot be read as the field's type (the control keeps it).
     void writeToField();
 
+    // True while typing into the control changes the row (the dataset is being edited and the
+    // value is one typed here).
+    bool isWritable() const { return writable_; }
+
+    // How messages name the field: its caption on the screen, else the field's name.
+    QString caption() const;
+
+    // A value shown but never typed here (a key, a stamp, a value looked up elsewhere): read-only
+    // in every state, and still drawn as a readable value.
+    void setNeverTyped();
+
 protected:
     // Binds to `field` of the link's dataset; throws data::DataError at once when the dataset is
     // open and has no such field, or when it opens later without it.
@@ -61,6 +72,8 @@ private:
     QPointer<DataLink> link_;
     QWidget *widget_ = nullptr;
     bool dirty_ = false;
+    bool neverTyped_ = false;
+    bool writable_ = false;
     int fieldIndex_ = -1;
 };
 

@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+#include <algorithm>
 
 namespace widgets {
 
@@ -24,7 +28,45 @@ void moveToNext(QWidget *from)
     }
 }
 
+class PressAction : public QObject {
+public:
+    PressAction(QWidget *box, std::function<void()> action) : QObject(box), action_(std::move(action))
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            action_();
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
 } // namespace
+
+void fitToScreen(QWidget *window)
+{
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QScreen *tela = window->screen();
+    if (!tela)
+        return;
+    const QRect livre = tela->availableGeometry();
+    // The frame is known once the window was shown; before that a usual title bar is assumed.
+    const int moldura = std::max(30, window->frameGeometry().height() - window->height());
+    const QSize maximo(livre.width(), livre.height() - moldura);
+    if (window->width() <= maximo.width() && window->height() <= maximo.height())
+        return;
+    window->resize(window->size().boundedTo(maximo).expandedTo(window->minimumSizeHint()));
+}
+
+void onPress(QWidget *box, std::function<void()> action)
+{
+    new PressAction(box, std::move(action));
+}
 
 EnterMovesFocus::EnterMovesFocus(QWidget *window) : QObject(window), window_(window)
 {
@@ -86,6 +128,49 @@ bool IgnoreCloseCommand::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return false;
+}
+
+BlinkingText::BlinkingText(QLabel *label, QTimer *timer) : QObject(label), label_(label), timer_(timer)
+{
+    connect(timer_, &QTimer::timeout, this, &BlinkingText::toggle);
+}
+
+BlinkingText *BlinkingText::install(QLabel *label, int intervalMs, const QString &timerName)
+{
+    auto *timer = new QTimer(label->window());
+    timer->setObjectName(timerName);
+    timer->setInterval(intervalMs);
+    auto *b = new BlinkingText(label, timer);
+    timer->start();
+    return b;
+}
+
+BlinkingText *BlinkingText::install(QLabel *label, QTimer *timer)
+{
+    return new BlinkingText(label, timer);
+}
+
+void BlinkingText::toggle()
+{
+    if (!label_)
+        return;
+    QPalette p = label_->palette();
+    if (lit_) {
+        // The colour the screen gave the text is kept for the next turn.
+        colour_ = p.color(QPalette::WindowText);
+        p.setColor(QPalette::WindowText, Qt::transparent);
+    } else {
+        p.setColor(QPalette::WindowText, colour_);
+    }
+    lit_ = !lit_;
+    label_->setPalette(p);
+}
+
+void BlinkingText::stop()
+{
+    timer_->stop();
+    if (!lit_)
+        toggle();
 }
 
 } // namespace widgets

@@ -1,9 +1,13 @@
 #pragma once
 // Reusable window behaviours of the registers: Enter moving to the next control, and a window
 // close command (close box, Alt+F4, Esc in dialogs) that is ignored.
+#include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
+class QLabel;
+class QTimer;
 class QWidget;
 
 namespace widgets {
@@ -35,6 +39,39 @@ private:
     explicit IgnoreCloseCommand(QWidget *window);
     QPointer<QWidget> window_;
     bool permitted_ = false;
+};
+
+// A window larger than the screen it opens on, its title bar counted, is made to fit (never below
+// its minimum): municipal workstations often have 1366×768. Maximised windows are left alone.
+void fitToScreen(QWidget *window);
+
+// Runs `action` when the mouse presses inside `box`, before the box takes the click: the search
+// boxes that start a new search (every box emptied, every row shown) when the clerk clicks into
+// one of them.
+void onPress(QWidget *box, std::function<void()> action);
+
+// A label whose text blinks without giving up its place: the text's colour comes and goes, the
+// label stays shown, so nothing around it moves. The timer (owned by the label's window) carries
+// `timerName` so tests and screens find it.
+class BlinkingText : public QObject {
+    Q_OBJECT
+public:
+    static BlinkingText *install(QLabel *label, int intervalMs, const QString &timerName);
+    // The same, turned by `timer`, which the window starts and stops itself.
+    static BlinkingText *install(QLabel *label, QTimer *timer);
+    QTimer *timer() const { return timer_; }
+    // True while the text is drawn.
+    bool lit() const { return lit_; }
+    // Stops blinking with the text drawn.
+    void stop();
+
+private:
+    BlinkingText(QLabel *label, QTimer *timer);
+    void toggle();
+    QPointer<QLabel> label_;
+    QTimer *timer_ = nullptr;
+    QColor colour_;
+    bool lit_ = true;
 };
 
 } // namespace widgets

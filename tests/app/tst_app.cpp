@@ -6,9 +6,12 @@
 #include "app/TDM.h"
 #include "data/DatasetModel.h"
 #include "seams/Messages.h"
+#include "data/ServerErrors.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -29,6 +32,7 @@ private slots:
     void configIni();
     void missingConfigEndsBeforeTheMainWindow();
     void hostEmptyIsEmbeddedAccess();
+    void secondCopyOnTheSameFileIsToldInPortuguese();
     void allFourKeysReachTheServer();
     void everyDatasetUnderItsNames();
     void loginDatasetTakesItsParameters();
@@ -89,6 +93,37 @@ void TstApp::hostEmptyIsEmbeddedAccess()
     QVERIFY(dm.conexao().params().host.isEmpty());
     dm.cds_serie->open();
     QVERIFY(dm.cds_serie->isActive());
+}
+
+// Another program on this workstation holds the embedded file (as a second copy of this one
+// would): the start says so in Portuguese and ends before the main window.
+void TstApp::secondCopyOnTheSameFileIsToldInPortuguese()
+{
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        QSKIP("isql-fb is not installed (scripts/deps.sh installs it)");
+    QTemporaryDir dir;
+    const QString banco = dir.filePath(QStringLiteral("banco.fdb"));
+    QProcess outraCopia;
+    outraCopia.setProcessChannelMode(QProcess::MergedChannels);
+    outraCopia.start(isql, {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+    QVERIFY(outraCopia.waitForStarted());
+    outraCopia.write(QStringLiteral("create database '%1' default character set UTF8;\n"
+                                    "select 'ABERTO' from rdb$database;\n")
+                         .arg(banco)
+                         .toUtf8());
+    QByteArray saida;
+    QTRY_VERIFY_WITH_TIMEOUT((saida += outraCopia.readAll()).contains("ABERTO"), 20000);
+
+    writeFile(dir.filePath("config.ini"), "[CONFIG]\nHOSTNAME=\nDATABASE=" + banco.toUtf8() + "\nUSER_NAME=SYSDBA\n");
+    seams::RecordingMessages mensagens;
+    seams::ScopedMessages guarda(&mensagens);
+    QCOMPARE(app::run(dir.path(), false), 1);
+    outraCopia.closeWriteChannel();
+    QVERIFY(outraCopia.waitForFinished(20000));
+    QCOMPARE(mensagens.shown.size(), 1);
+    QVERIFY2(mensagens.shown.first().text.startsWith(data::faultText(data::ServerFault::InUseByAnotherCopy)),
+             qPrintable(mensagens.shown.first().text));
 }
 
 void TstApp::allFourKeysReachTheServer()

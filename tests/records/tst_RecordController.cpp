@@ -139,11 +139,11 @@ void TstRecordController::viewsFollowTheirStep()
     QCOMPARE(alterar->property("hint").toString(), QStringLiteral("Altera Registro"));
 
     QVERIFY(alterar->isEnabled() && menuEditar->isEnabled() && !salvar->isEnabled());
-    QVERIFY(!tela.findChild<QWidget *>(QStringLiteral("dbmes"))->isEnabled());
+    QVERIFY(!editavel(tela.findChild<QWidget *>(QStringLiteral("dbmes"))));
     menuEditar->trigger();
     QCOMPARE(f.dm->cds_rh_freq_cabeca->state(), data::TableDataset::State::Edit);
     QVERIFY(!alterar->isEnabled() && !menuEditar->isEnabled() && salvar->isEnabled());
-    QVERIFY(tela.findChild<QWidget *>(QStringLiteral("dbmes"))->isEnabled());
+    QVERIFY(editavel(tela.findChild<QWidget *>(QStringLiteral("dbmes"))));
     // A disabled view does nothing.
     menuEditar->trigger();
     QCOMPARE(f.dm->cds_rh_freq_cabeca->state(), data::TableDataset::State::Edit);

@@ -16,6 +16,7 @@
 #include "widgets/DBGrid.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFont>
@@ -51,6 +52,9 @@ private slots:
     void queuePositionFollowsCursor();
     void searchBoxes_data();
     void searchBoxes();
+    void rowsFilteredElsewhereAreSaidSo();
+    void obsFoundByTheObsSearch_data();
+    void obsFoundByTheObsSearch();
     void birthDateLabels_data();
     void birthDateLabels();
     void rowWithoutBirthDate();
@@ -62,6 +66,8 @@ private slots:
     void whatsFromRegister();
     void whatsAddresses_data();
     void whatsAddresses();
+    void whatsAddressNotOpened_data();
+    void whatsAddressNotOpened();
     void whatsLimparThenSend();
     void apenasNumeros_data();
     void apenasNumeros();
@@ -89,7 +95,7 @@ void TstEncaminhamento::openingShowsTheYearAndFiltroShowsAll()
     // Browse state: steps and fields.
     QVERIFY(child<QPushButton>(&screen, "bntnovo")->isEnabled());
     QVERIFY(!child<QPushButton>(&screen, "bntgravar")->isEnabled());
-    QVERIFY(!child<QWidget>(&screen, "dbnome")->isEnabled());
+    QVERIFY(!editavel(child<QWidget>(&screen, "dbnome")));
     QVERIFY(child<QPushButton>(&screen, "bntfilaespera")->isEnabled());
     QVERIFY(child<QPushButton>(&screen, "bntwhats")->isEnabled());
 
@@ -124,9 +130,9 @@ void TstEncaminhamento::newReferralStamped()
     QCOMPARE(ds->state(), data::TableDataset::State::Insert);
     QVERIFY(ds->asInteger("CODIGO") > 0);
     QCOMPARE(screen.focusWidget(), child<QWidget>(&screen, "dbnome"));
-    QVERIFY(child<QWidget>(&screen, "dbnome")->isEnabled());
-    QVERIFY(!child<QWidget>(&screen, "dbusuario")->isEnabled());
-    QVERIFY(!child<QWidget>(&screen, "dbdataed")->isEnabled());
+    QVERIFY(editavel(child<QWidget>(&screen, "dbnome")));
+    QVERIFY(!editavel(child<QWidget>(&screen, "dbusuario")));
+    QVERIFY(!editavel(child<QWidget>(&screen, "dbdataed")));
     QVERIFY(!child<QPushButton>(&screen, "bntfiltro")->isEnabled());
     QVERIFY(child<QPushButton>(&screen, "bntfilaespera")->isEnabled());
     QCOMPARE(child<QLineEdit>(&screen, "dbdataatendimento")->text(), QStringLiteral("05/03/2024"));
@@ -140,7 +146,7 @@ void TstEncaminhamento::newReferralStamped()
     QCOMPARE(f.servidor("select USUARIO" + where), QStringLiteral("ANA"));
     QCOMPARE(f.servidor("select STATUS" + where), QStringLiteral("<null>"));
     QVERIFY(child<QPushButton>(&screen, "bntnovo")->isEnabled());
-    QVERIFY(!child<QWidget>(&screen, "dbnome")->isEnabled());
+    QVERIFY(!editavel(child<QWidget>(&screen, "dbnome")));
 }
 
 void TstEncaminhamento::salvarNeedsAName_data()
@@ -366,8 +372,71 @@ void TstEncaminhamento::searchBoxes()
     QCOMPARE(f.dm->cdsaluno->filter(), filter);
     QCOMPARE(codigos(f.dm->cdsaluno), rows);
     QCOMPARE(label(&screen, "lb_nome"), f.dm->cdsaluno->asString("NOME_ALUNO"));
-    // The count belongs to "Filtro", "Data" and the queue, not to these searches.
+    // "Total Geral " counts the rows shown, whatever filtered them.
+    QCOMPARE(label(&screen, "lbtotal"), QString::number(rows.size()));
+}
+
+// Rows a search window left filtered are said so ("Filtro ativo"), counted, and given back whole
+// by "Limpar filtro"; the register's own searches are no such filter.
+void TstEncaminhamento::rowsFilteredElsewhereAreSaidSo()
+{
+    Fixture f;
+    f.encaminhamento({1, QDate(2024, 2, 1), "MARIA SILVA", {}, {}, {}, {}, {}, "(27)99111-2222"});
+    f.encaminhamento({2, QDate(2024, 2, 2), "ANA SILVA", {}, {}, {}, {}, {}, "(27)99876-5432"});
+    f.encaminhamento({3, QDate(2024, 2, 3), "MARCOS", {}, {}, {}, {}, {}, "(28)99876-5432"});
+    TFormCadastroEncaminhamento screen(*f.dm);
+    screen.show();
+    auto *faixa = child<QWidget>(&screen, "pnlfiltroativo");
+    QVERIFY(!faixa->isVisible());
+    // What the quick search leaves behind when it closes.
+    data::TableDataset *ds = f.dm->cdsaluno;
+    ds->setFilter(QStringLiteral("NOME_ALUNO like 'MAR%'"));
+    ds->setFiltered(true);
+    QVERIFY(faixa->isVisible());
+    QCOMPARE(label(&screen, "lbfiltroativo"), QStringLiteral("Filtro ativo"));
+    QCOMPARE(label(&screen, "lbtotal"), QStringLiteral("2"));
+    click(&screen, "bntlimparfiltroativo");
+    QVERIFY(!faixa->isVisible());
+    QCOMPARE(codigos(ds), (QStringList{"1", "2", "3"}));
     QCOMPARE(label(&screen, "lbtotal"), QStringLiteral("3"));
+    // The register's own search is what its box says: no strip.
+    auto *aluno = child<QLineEdit>(&screen, "EditAluno");
+    QTest::mouseClick(aluno, Qt::LeftButton);
+    QTest::keyClicks(aluno, "ana");
+    QCOMPARE(codigos(ds), QStringList{"2"});
+    QVERIFY(!faixa->isVisible());
+}
+
+// A note typed or pasted in lower case is kept in upper case, so the "OBS" search finds it.
+void TstEncaminhamento::obsFoundByTheObsSearch_data()
+{
+    QTest::addColumn<bool>("colado");
+    QTest::newRow("digitada") << false;
+    QTest::newRow("colada") << true;
+}
+
+void TstEncaminhamento::obsFoundByTheObsSearch()
+{
+    QFETCH(bool, colado);
+    Fixture f;
+    TFormCadastroEncaminhamento screen(*f.dm);
+    screen.show();
+    click(&screen, "bntnovo");
+    QTest::keyClicks(child<QLineEdit>(&screen, "dbnome"), "JOANA");
+    auto *obs = child<QPlainTextEdit>(&screen, "dbobs");
+    obs->setFocus();
+    if (colado) {
+        QApplication::clipboard()->setText(QStringLiteral("irma na escola"));
+        obs->paste();
+    } else {
+        QTest::keyClicks(obs, QStringLiteral("irma na escola"));
+    }
+    click(&screen, "bntgravar");
+    QCOMPARE(f.servidor("select OBS from ENCAMINHAMENTO"), QStringLiteral("IRMA NA ESCOLA"));
+    auto *busca = child<QLineEdit>(&screen, "EditObs");
+    QTest::mouseClick(busca, Qt::LeftButton);
+    QTest::keyClicks(busca, QStringLiteral("irm"));
+    QCOMPARE(codigos(f.dm->cdsaluno).size(), 1);
 }
 
 void TstEncaminhamento::birthDateLabels_data()
@@ -435,19 +504,25 @@ void TstEncaminhamento::rowWithoutBirthDate()
     clickRow(&screen, 1);
     QCOMPARE(label(&screen, "lb_idade"), rules::fnc_retorna_idade(QDate(2020, 5, 1)));
     QCOMPARE(label(&screen, "lb_serie"), rules::ValidarIdadeCompleta(QDate(2020, 5, 1)));
-    // The arrow key takes the labels from the row current when the key goes down.
+    // The arrow keys: the labels are those of the row the list moved to.
     auto *grid = child<widgets::DBGrid>(&screen, "DBGrid1");
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(f.dm->cdsaluno->asInteger("CODIGO"), 2);
-    QCOMPARE(label(&screen, "lb_nome"), QStringLiteral("COM DATA"));
-    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(label(&screen, "lb_nome"), QStringLiteral("SEM DATA"));
     QCOMPARE(label(&screen, "lb_idade"), QString());
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(label(&screen, "lb_nome"), QStringLiteral("COM DATA"));
+    QCOMPARE(label(&screen, "lb_idade"), rules::fnc_retorna_idade(QDate(2020, 5, 1)));
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join('|')));
-    // The name blinks.
+    // The name blinks by its colour, and stays in its place.
     auto *nome = child<QLabel>(&screen, "lb_nome");
-    const bool before = nome->isVisible();
-    QTRY_VERIFY_WITH_TIMEOUT(nome->isVisible() != before, 1000);
+    auto aceso = [nome] { return nome->palette().color(QPalette::WindowText).alpha() > 0; };
+    const bool before = aceso();
+    const QRect onde = nome->geometry();
+    QTRY_VERIFY_WITH_TIMEOUT(aceso() != before, 1000);
+    QVERIFY(nome->isVisible());
+    QCOMPARE(nome->geometry(), onde);
 }
 
 void TstEncaminhamento::cpfOnExit_data()
@@ -643,6 +718,9 @@ void TstEncaminhamento::whatsAddresses_data()
     QTest::newRow("typed telephone kept as typed")
         << "55" << "(27) 9" << "ANA" << "oi" << "bntenviar"
         << kEndpoint + "/send/?phone=55%2827%29%209&text=Ol%C3%A1%2C%20aqui%20%C3%A9%3A%20ANA%2C%20oi%0A";
+    QTest::newRow("message ending in a line break")
+        << "55" << "27998765432" << "ANA" << "oi\n" << "bntenviar"
+        << kEndpoint + "/send/?phone=5527998765432&text=Ol%C3%A1%2C%20aqui%20%C3%A9%3A%20ANA%2C%20oi%0A";
     QTest::newRow("no telephone") << "55" << "" << sme << "oi" << "bntenviar" << "";
     QTest::newRow("no name") << "55" << "27998765432" << "" << "oi" << "bntenviar" << "";
     QTest::newRow("no message") << "55" << "27998765432" << sme << "" << "bntenviar" << "";
@@ -678,7 +756,32 @@ void TstEncaminhamento::whatsAddresses()
     QCOMPARE(query.queryItemValue("phone", QUrl::FullyDecoded), ddi + numero);
     if (button == QLatin1String("bntenviar"))
         QCOMPARE(query.queryItemValue("text", QUrl::FullyDecoded),
-                 QString::fromUtf8("Olá, aqui é: ") + nome + ", " + mensagem + "\n");
+                 QString::fromUtf8("Olá, aqui é: ") + nome + ", " + mensagem + (mensagem.endsWith('\n') ? "" : "\n"));
+}
+
+// A workstation that cannot open the address: the clerk is told, nothing is called sent, and the
+// screen stays with what was typed.
+void TstEncaminhamento::whatsAddressNotOpened_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("ENVIAR - COM MSG") << "bntenviar";
+    QTest::newRow("DIRETO SEM MSG") << "bntdireto";
+}
+
+void TstEncaminhamento::whatsAddressNotOpened()
+{
+    QFETCH(QString, button);
+    Fixture f;
+    f.shell.openSucceeds = false;
+    TFormWhats whats([] { return QString(); });
+    whats.show();
+    child<QLineEdit>(&whats, "edtnumero")->setText("27998765432");
+    child<QPlainTextEdit>(&whats, "Memo1")->setPlainText("oi");
+    click(&whats, button);
+    QCOMPARE(f.shell.opened.size(), 1);
+    QCOMPARE(f.messages.texts(), QStringList{TFormWhats::msgNaoAbriu()});
+    QVERIFY(whats.isVisible());
+    QCOMPARE(child<QPlainTextEdit>(&whats, "Memo1")->toPlainText(), QStringLiteral("oi"));
 }
 
 void TstEncaminhamento::whatsLimparThenSend()

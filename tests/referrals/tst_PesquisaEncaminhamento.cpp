@@ -455,17 +455,21 @@ void TstPesquisaEncaminhamento::ageLabel()
     TFormPesquisaEncaminhamentoAvancada tela(*f.dm);
     tela.show();
     auto *idade = child<QLabel>(&tela, "lb_idade");
-    // Shown: "Limpar Filtro" reads the rows again, the label was set before from the row then current.
-    QCOMPARE(idade->text(), rules::fnc_retorna_idade(QDate(2020, 5, 1)));
+    // The label is always the current row's: after "Limpar Filtro" read the rows again, after a
+    // click, after each arrow key.
+    auto daLinha = [&] {
+        const auto d = data::currentDate(*f.dm->cdsaluno, QStringLiteral("DATA_NASC"));
+        return d ? rules::fnc_retorna_idade(*d) : QString();
+    };
+    QCOMPARE(idade->text(), daLinha());
     clickRow(&tela, 3);
     QCOMPARE(idade->text(), rules::fnc_retorna_idade(QDate(2019, 7, 20)));
-    // The arrow key shows the row being left, before the grid moves.
     auto *grade = child<widgets::DBGrid>(&tela, "DBGrid1");
     QTest::keyClick(grade, Qt::Key_Down);
     QCOMPARE(f.dm->cdsaluno->asInteger(QStringLiteral("CODIGO")), 4);
-    QCOMPARE(idade->text(), rules::fnc_retorna_idade(QDate(2019, 7, 20)));
-    QTest::keyClick(grade, Qt::Key_Down);
     QCOMPARE(idade->text(), rules::fnc_retorna_idade(QDate(2021, 9, 9)));
+    QTest::keyClick(grade, Qt::Key_Up);
+    QCOMPARE(idade->text(), rules::fnc_retorna_idade(QDate(2019, 7, 20)));
     // The row without a birth date shows no age.
     clickRow(&tela, 1);
     clickRow(&tela, 5);
@@ -483,7 +487,9 @@ void TstPesquisaEncaminhamento::rowWithoutBirthDateOpensFully()
     TFormPesquisaEncaminhamentoAvancada tela(*f.dm);
     tela.show();
     QVERIFY(f.messages.shown.isEmpty());
-    QCOMPARE(child<QLabel>(&tela, "lb_idade")->text(), QString());
+    // The label is the current row's once the rows were read again.
+    const auto d = data::currentDate(*f.dm->cdsaluno, QStringLiteral("DATA_NASC"));
+    QCOMPARE(child<QLabel>(&tela, "lb_idade")->text(), d ? rules::fnc_retorna_idade(*d) : QString());
     // The opening steps all ran: the filter is off and the count is shown.
     QVERIFY(!f.dm->cdsaluno->filtered());
     QCOMPARE(child<QLineEdit>(&tela, "EditTotal")->text(), QStringLiteral("5"));
@@ -514,7 +520,10 @@ void TstPesquisaEncaminhamento::quickSearchHandsTheRowBack()
     QCOMPARE(codigos(lista->dataset()), (QStringList{"1", "4"}));
     QCOMPARE(f.dm->cdsaluno->asInteger(QStringLiteral("CODIGO")), 4);
     QCOMPARE(lista->currentIndex().row(), 1);
-    QCOMPARE(label(&registro, "lbtotal"), antes);
+    // "Total Geral " counts the rows shown, and the register says they were filtered elsewhere.
+    QVERIFY(antes != QStringLiteral("2"));
+    QCOMPARE(label(&registro, "lbtotal"), QStringLiteral("2"));
+    QVERIFY(child<QWidget>(&registro, "pnlfiltroativo")->isVisible());
 }
 
 void TstPesquisaEncaminhamento::sectorEntryOpensTheRows()

@@ -354,7 +354,7 @@ void TstVagas::saveRequiresSchool()
     QCOMPARE(label(&screen, "lbqtdv"), QStringLiteral("19"));
     QCOMPARE(label(&screen, "lbqtq"), QStringLiteral("84"));
     QVERIFY(child<QPushButton>(&screen, "bntnovo")->isEnabled());
-    QVERIFY(!child<QWidget>(&screen, "db_nomeescola")->isEnabled());
+    QVERIFY(!editavel(child<QWidget>(&screen, "db_nomeescola")));
 }
 
 void TstVagas::refusedSave()
@@ -511,9 +511,9 @@ void TstVagas::stampsOnEditAndCancel()
     QCOMPARE(child<QLineEdit>(&screen, "dbusuario")->text(), QStringLiteral("ANA"));
     QCOMPARE(child<QLineEdit>(&screen, "dbdata")->text(), QStringLiteral("05/03/2026"));
     QCOMPARE(child<QLineEdit>(&screen, "dbhora")->text(), QStringLiteral("14:37"));
-    QVERIFY(!child<QLineEdit>(&screen, "dbusuario")->isEnabled());
-    QVERIFY(!child<QLineEdit>(&screen, "dbhora")->isEnabled());
-    QVERIFY(child<QLineEdit>(&screen, "dbcodigo")->isEnabled());
+    QVERIFY(!editavel(child<QLineEdit>(&screen, "dbusuario")));
+    QVERIFY(!editavel(child<QLineEdit>(&screen, "dbhora")));
+    QVERIFY(editavel(child<QLineEdit>(&screen, "dbcodigo")));
     QVERIFY(!child<QPushButton>(&screen, "bntfiltro")->isEnabled());
     QVERIFY(!child<QPushButton>(&screen, "bntimprimir")->isEnabled());
 
@@ -692,11 +692,14 @@ void TstVagas::labelsBlink()
     auto *a = child<QLabel>(&cadastro, "lbpesquisarescola");
     auto *b = child<QLabel>(&pesquisa, "lbpesquisarescola");
     QCOMPARE(a->text(), QStringLiteral("Pesquisar por Escola"));
-    const bool antes = a->isVisible();
-    QTRY_VERIFY_WITH_TIMEOUT(a->isVisible() != antes, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(a->isVisible() == antes, 1000);
-    const bool outra = b->isVisible();
-    QTRY_VERIFY_WITH_TIMEOUT(b->isVisible() != outra, 1000);
+    // The text's colour comes and goes; the label itself stays shown, so nothing around it moves.
+    auto aceso = [](QLabel *l) { return l->palette().color(QPalette::WindowText).alpha() > 0; };
+    const bool antes = aceso(a);
+    QTRY_VERIFY_WITH_TIMEOUT(aceso(a) != antes, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(aceso(a) == antes, 1000);
+    const bool outra = aceso(b);
+    QTRY_VERIFY_WITH_TIMEOUT(aceso(b) != outra, 1000);
+    QVERIFY(a->isVisible() && b->isVisible());
     click(&cadastro, "bntsair");
     click(&pesquisa, "bntsair");
 }

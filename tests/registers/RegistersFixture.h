@@ -2,6 +2,7 @@
 // A register screen's world for one test: a fresh database, its data module as the program's
 // one, and the message seam answered by the test.
 #include "../db/DbQuery.h"
+#include "ScreenControls.h"
 #include "TestDatabase.h"
 #include "app/TDM.h"
 #include "registers/RecordScreen.h"

@@ -38,7 +38,7 @@ void TstCatalogues::schoolCountNamePanelAndPrint()
             QStringLiteral("insert into ESCOLA (ID_ESCOLA, ESCOLA) values (next value for GEN_ESCOLA_ID, ?)"),
             {fb::Value(QString::fromLatin1(n))});
     data::TableDataset *ds = f.dm->cds_escola;
-    // A filter left by an earlier search is what the count counts.
+    // A filter left by an earlier window does not hide rows from this one: its search box is empty.
     ds->setFilter(QStringLiteral("ESCOLA like 'ESCOLA%'"));
     ds->setFiltered(true);
     int printed = 0;
@@ -52,10 +52,10 @@ void TstCatalogues::schoolCountNamePanelAndPrint()
     s.show();
     auto *count = s.findChild<QLabel *>(QStringLiteral("lbquantidade"));
     auto *name = s.findChild<QLabel *>(QStringLiteral("pnescola"));
-    QCOMPARE(count->text(), QStringLiteral("2"));
+    QCOMPARE(count->text(), QStringLiteral("3"));
     QTest::keyClicks(s.searchBox(), QStringLiteral("c"));
     QCOMPARE(name->text(), QStringLiteral("CRECHE GAMA"));
-    QCOMPARE(count->text(), QStringLiteral("2")); // counted when shown
+    QCOMPARE(count->text(), QStringLiteral("3")); // counted when shown
     click(&s, "bntnovo");
     QVERIFY(btn(&s, "bntimprimir")->isEnabled()); // in both states
     click(&s, "bntcancelar");
@@ -183,7 +183,8 @@ void TstCatalogues::calendarEditsTheOneRow()
     QLineEdit *inicio = edit(&s, "db_data_i_ed_i");
     inicio->clear();
     click(&s, "bntgravar");
-    QCOMPARE(f.messages.texts(), QStringList{RecordScreen::msgCampoObrigatorio()});
+    // Not a name: the message names the field by its caption.
+    QCOMPARE(f.messages.texts(), QStringList{QString::fromUtf8("O campo DATA INICIAL é obrigatório")});
     f.messages.shown.clear();
     inicio->setCursorPosition(0);
     QTest::keyClicks(inicio, QStringLiteral("01022025"));
@@ -213,7 +214,7 @@ void TstCatalogues::calendarWithoutItsRowCannotSave()
     click(&s, "bnteditar");
     QCOMPARE(f.dm->cds_cad_cronograma_escolar->state(), data::TableDataset::State::Browse);
     QVERIFY(!s.isEditingState());
-    QVERIFY(!edit(&s, "db_data_i_ed_i")->isEnabled());
+    QVERIFY(!editavel(edit(&s, "db_data_i_ed_i")));
     QVERIFY(f.messages.shown.isEmpty());
     QVERIFY(s.close());
     QVERIFY(f.texts(QStringLiteral("select ID from CAD_ESCOLAR_CRON")).isEmpty());

@@ -222,7 +222,7 @@ void TstRecordScreen::members()
         captions << b->text();
     QCOMPARE(captions, buttons);
     QVERIFY(!btn(s, "bntgravar")->isEnabled());
-    QVERIFY(!s->findChild<QWidget *>(required)->isEnabled());
+    QVERIFY(!editavel(s->findChild<QWidget *>(required)));
     QStringList titles;
     if (s->grid())
         for (int c = 0; c < s->grid()->model()->columnCount(); ++c)
@@ -248,7 +248,7 @@ void TstRecordScreen::members()
     }
     QVERIFY(btn(s, "bntgravar")->isEnabled());
     QWidget *req = s->findChild<QWidget *>(required);
-    QVERIFY(req->isEnabled());
+    QVERIFY(editavel(req));
     QCOMPARE(QApplication::focusWidget(), req);
     QTest::keyClick(req, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget() != req, v.contains(QLatin1String("E")));
@@ -315,7 +315,7 @@ void TstRecordScreen::saveStoresTheUntrimmedText()
     QCOMPARE(f.texts(QStringLiteral("select SERIE from SERIE")), QStringList{" PRE ESCOLA "});
     QVERIFY(!s.isEditingState());
     QVERIFY(btn(&s, "bntnovo")->isEnabled());
-    QVERIFY(!edit(&s, "dbnome")->isEnabled());
+    QVERIFY(!editavel(edit(&s, "dbnome")));
 
     // "Alterar" then "Salvar" writes the change to the same row.
     click(&s, "bnteditar");
@@ -379,6 +379,8 @@ void TstRecordScreen::closingWhileInsertingRefusedUntilCancelled()
     QVERIFY(f.dm->cds_serie->isActive()); // left open for the next screen
 }
 
+// The last search stays on the closed dataset, but a window opened on it with an empty search box
+// shows every row, as its box says.
 void TstRecordScreen::searchFilterOutlivesTheWindow()
 {
     RegistersFixture f;
@@ -393,7 +395,7 @@ void TstRecordScreen::searchFilterOutlivesTheWindow()
     TFormCadastroSerie again(*f.dm);
     again.show();
     QVERIFY(again.searchBox()->text().isEmpty());
-    QCOMPARE(gridColumn(again), (QStringList{"ABC", "ABD"}));
+    QCOMPARE(gridColumn(again), (QStringList{"ABC", "ABD", "XYZ"}));
     QTest::keyClicks(again.searchBox(), QStringLiteral("x"));
     QCOMPARE(gridColumn(again), QStringList{"XYZ"});
     again.searchBox()->clear();
@@ -490,7 +492,7 @@ void TstRecordScreen::leavingARowBeingEdited()
         QCOMPARE(s.grid()->currentIndex().row(), 1);
         QCOMPARE(s.searchBox()->text(), QString());
         QCOMPARE(QApplication::focusWidget(), edit(&s, "dbnome"));
-        QVERIFY(edit(&s, "dbnome")->isEnabled());
+        QVERIFY(editavel(edit(&s, "dbnome")));
         // The row is still there to be filled in and saved.
         type(&s, "dbnome", QStringLiteral("D"));
         f.messages.shown.clear();

@@ -2,6 +2,7 @@
 // A throw-away database with one user per level (and a few awkward ones), its data module as the
 // running program's DM, the installation data of the source tree, a station log in a temporary
 // folder, a fixed clock, and "terminate" recorded instead of ending the test.
+#include "ScreenControls.h"
 #include "TestDatabase.h"
 #include "app/Installation.h"
 #include "shell/Navigation.h"

@@ -124,7 +124,7 @@ void TstAuditLog::showingKeepsTheExternalAddress()
     QVERIFY(DM->cds_logs->isActive());
     QCOMPARE(tela.ipGuardado(), ip);
     for (const char *campo : {"dbid", "dbusuario", "dbdata", "dbhora", "dbip"})
-        QVERIFY2(!tela.findChild<QWidget *>(campo)->isEnabled(), campo);
+        QVERIFY2(!editavel(tela.findChild<QWidget *>(campo)), campo);
     QVERIFY(!tela.button(registers::Button::Gravar)->isEnabled());
     QVERIFY(!tela.button(registers::Button::Cancelar)->isEnabled());
     QVERIFY(tela.button(registers::Button::Novo)->isEnabled());

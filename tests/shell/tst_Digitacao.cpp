@@ -5,10 +5,7 @@
 // turn, as the clerk would, each question answered "Cancelar" (else "Não"). After each one the
 // typed row must still be pending or already on the server; at the end "Salvar" must store it and
 // say so only then.
-#include "DemoDatabase.h"
-#include "TestDatabase.h"
-#include "app/Installation.h"
-#include "app/TDM.h"
+#include "DemoSession.h"
 #include "data/TableDataset.h"
 #include "records/RecordController.h"
 #include "reports/ReportSeams.h"
@@ -19,6 +16,8 @@
 #include "shell/Navigation.h"
 #include "shell/Terminate.h"
 #include "widgets/DBComboBox.h"
+#include "widgets/DBEdit.h"
+#include "widgets/EditMask.h"
 #include "widgets/DBLookupComboBox.h"
 #include "widgets/DataLink.h"
 
@@ -65,18 +64,6 @@ public:
     }
 };
 
-class EcoFixo : public seams::HttpSeam {
-public:
-    seams::HttpReply get(const QString &, int) override
-    {
-        seams::HttpReply r;
-        r.ok = true;
-        r.status = 200;
-        r.body = "203.0.113.9\n";
-        return r;
-    }
-};
-
 bool ehDaTabela(QObject *o, data::TableDataset *ds)
 {
     auto *c = dynamic_cast<widgets::DataControl *>(o);
@@ -93,6 +80,16 @@ QString nomeDe(QObject *o)
     return QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + n;
 }
 
+// The screen's register begun by `modo` ("Novo" or "Alterar") that has a required control.
+records::RecordController *controladorCom(QWidget *tela, const QString &modo)
+{
+    for (records::RecordController *k : tela->findChildren<records::RecordController *>())
+        if (k->action(modo == QLatin1String("Novo") ? records::Button::Novo : records::Button::Editar) &&
+            k->dataLink()->control(k->declaration().requiredControl))
+            return k;
+    return nullptr;
+}
+
 } // namespace
 
 class TstDigitacao : public QObject {
@@ -102,6 +99,10 @@ private slots:
     void cleanupTestCase();
     void everyStepKeepsTheTypedRow_data();
     void everyStepKeepsTheTypedRow();
+    void requiredFieldIsNamed_data() { everyStepKeepsTheTypedRow_data(); }
+    void requiredFieldIsNamed();
+    void everyCpfIsChecked_data() { everyStepKeepsTheTypedRow_data(); }
+    void everyCpfIsChecked();
     void everyRegisterIsWalked();
 
 private:
@@ -113,53 +114,20 @@ private:
     bool pendente(data::TableDataset *ds, int campo, const fb::Value &v) const;
     bool noServidor(data::TableDataset *ds, const QString &campo, const fb::Value &v);
 
-    QTemporaryDir dir_;
-    std::unique_ptr<TestDatabase> db_;
-    std::unique_ptr<TDM> dm_;
-    app::InstallationData inst_;
-    std::unique_ptr<app::ScopedInstallation> instGuard_;
-    std::unique_ptr<seams::FixedClock> clock_;
     Respostas respostas_;
-    std::unique_ptr<seams::ScopedMessages> respostasGuard_;
-    seams::RecordingShell shell_;
-    std::unique_ptr<seams::ScopedShell> shellGuard_;
-    EcoFixo http_;
-    std::unique_ptr<seams::ScopedHttp> httpGuard_;
-    reports::RecordingPreview previa_;
-    std::unique_ptr<reports::ScopedPreview> previaGuard_;
-    std::unique_ptr<app::ScopedTerminate> terminate_;
+    std::unique_ptr<DemoSession> sessao_;
     QStringList problemas_;
     QStringList percorridas_;
 };
 
 void TstDigitacao::initTestCase()
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    qputenv("MIRABELTA_STATION_LOG", dir_.filePath("MeuLog.log").toUtf8());
-    QVERIFY(inst_.load(QStringLiteral(MIRABELTA_SOURCE_DIR "/installation/installation.json")));
-    instGuard_ = std::make_unique<app::ScopedInstallation>(inst_);
-    db_ = std::make_unique<TestDatabase>();
-    demo::DemoDatabase(db_->attachment(), inst_).build();
-    clock_ = std::make_unique<seams::FixedClock>(QDateTime(demo::DemoDatabase::today(), QTime(10, 0)));
-    respostasGuard_ = std::make_unique<seams::ScopedMessages>(&respostas_);
-    shellGuard_ = std::make_unique<seams::ScopedShell>(&shell_);
-    httpGuard_ = std::make_unique<seams::ScopedHttp>(&http_);
-    previaGuard_ = std::make_unique<reports::ScopedPreview>(&previa_);
-    terminate_ = std::make_unique<app::ScopedTerminate>([] {});
-    dm_ = std::make_unique<TDM>(db_->connectAgain());
-    DM = dm_.get();
-    // Logged in at level 10, as after the login window.
-    dm_->CDSlogin->setParam(QStringLiteral("nome"), fb::Value(QStringLiteral("ADMIN")));
-    dm_->CDSlogin->setParam(QStringLiteral("senha"), fb::Value(demo::DemoDatabase::demoPassword()));
-    dm_->CDSlogin->open();
-    QCOMPARE(dm_->CDSlogin->asInteger(QStringLiteral("NIVEL")), 10);
+    sessao_ = std::make_unique<DemoSession>(&respostas_);
 }
 
 void TstDigitacao::cleanupTestCase()
 {
-    app::Navigation::liberarReutilizadas();
-    dm_.reset();
-    DM = nullptr;
+    sessao_.reset();
 }
 
 // Every register: its row of the navigation table, how the row is begun, and what the required
@@ -216,6 +184,106 @@ void TstDigitacao::everyStepKeepsTheTypedRow()
         qWarning("%s: %s", qPrintable(classe), qPrintable(p));
     QVERIFY2(problemas_.isEmpty(), "steps above");
     percorridas_ << classe;
+}
+
+// "Salvar" with the required field blank names that field: the long-known message for a name,
+// else the caption the screen shows beside the control.
+void TstDigitacao::requiredFieldIsNamed()
+{
+    QFETCH(QString, classe);
+    QFETCH(QString, modo);
+    bool mostrada = false;
+    QString mensagem, campo, legenda, controle;
+    app::Navigation::ScopedExibidor exibidor([&](QWidget *tela) {
+        if (mostrada)
+            return;
+        mostrada = true;
+        tela->show();
+        QApplication::processEvents();
+        records::RecordController *c = controladorCom(tela, modo);
+        if (!c)
+            return;
+        c->action(modo == QLatin1String("Novo") ? records::Button::Novo : records::Button::Editar)->trigger();
+        widgets::DataControl *req = c->dataLink()->control(c->declaration().requiredControl);
+        campo = req->fieldName().toUpper();
+        controle = c->declaration().requiredControl;
+        legenda = c->dataset()->caption(campo);
+        QWidget *w = req->widget();
+        if (auto *e = qobject_cast<QLineEdit *>(w)) {
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+        } else if (auto *l = qobject_cast<QComboBox *>(w)) {
+            l->setCurrentIndex(-1);
+            if (l->isEditable())
+                l->setEditText(QString());
+        }
+        respostas_.shown.clear();
+        c->action(records::Button::Gravar)->trigger();
+        mensagem = respostas_.texts().value(0);
+        if (QAction *cancela = c->action(records::Button::Cancelar); cancela && c->isEditingState())
+            cancela->trigger();
+        tela->hide();
+    });
+    app::Navigation::abrir(classe, nullptr);
+    QVERIFY(mostrada);
+    QVERIFY2(!campo.isEmpty(), qPrintable(classe));
+    // A name: of a person, a pupil or a school.
+    const bool ehNome = campo.contains(QLatin1String("NOME")) || campo == QLatin1String("ALUNO") ||
+                        controle.contains(QLatin1String("nome"), Qt::CaseInsensitive);
+    if (ehNome) {
+        QCOMPARE(mensagem, records::Texts::msgCampoObrigatorio());
+    } else {
+        QCOMPARE(mensagem, QStringLiteral("O campo %1 é obrigatório").arg(legenda));
+    }
+}
+
+// Every CPF box of every register, left with a CPF whose check digits are wrong, says
+// "CPF INVÁLIDO" and takes the focus back.
+void TstDigitacao::everyCpfIsChecked()
+{
+    QFETCH(QString, classe);
+    QFETCH(QString, modo);
+    bool mostrada = false;
+    QStringList erros;
+    int caixas = 0;
+    app::Navigation::ScopedExibidor exibidor([&](QWidget *tela) {
+        if (mostrada)
+            return;
+        mostrada = true;
+        tela->show();
+        tela->activateWindow();
+        QApplication::processEvents();
+        records::RecordController *c = controladorCom(tela, modo);
+        if (!c)
+            return;
+        c->action(modo == QLatin1String("Novo") ? records::Button::Novo : records::Button::Editar)->trigger();
+        QWidget *outro = c->dataLink()->control(c->declaration().requiredControl)->widget();
+        for (widgets::DBEdit *e : tela->findChildren<widgets::DBEdit *>()) {
+            if (e->editMask().declared() != widgets::masks::cpf || e->isReadOnly())
+                continue;
+            ++caixas;
+            for (QWidget *p = e; p && p != tela; p = p->parentWidget())
+                if (auto *abas = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                    abas->setCurrentWidget(p);
+            respostas_.shown.clear();
+            e->setFocus();
+            e->setCursorPosition(0);
+            QTest::keyClicks(e, QStringLiteral("12345678908"));
+            outro->setFocus();
+            QApplication::processEvents();
+            QApplication::processEvents();
+            if (!respostas_.texts().contains(QString::fromUtf8("CPF INVÁLIDO")))
+                erros << e->objectName() + QStringLiteral(": ") + respostas_.texts().join(" | ");
+        }
+        if (QAction *cancela = c->action(records::Button::Cancelar); cancela && c->isEditingState())
+            cancela->trigger();
+        tela->hide();
+    });
+    app::Navigation::abrir(classe, nullptr);
+    QVERIFY(mostrada);
+    if (caixas == 0)
+        QSKIP("no CPF box on this register");
+    QVERIFY2(erros.isEmpty(), qPrintable(erros.join("; ")));
 }
 
 // The list above holds every screen of the navigation table that edits rows.
@@ -339,7 +407,7 @@ bool TstDigitacao::pendente(data::TableDataset *ds, int campo, const fb::Value &
 
 bool TstDigitacao::noServidor(data::TableDataset *ds, const QString &campo, const fb::Value &v)
 {
-    fb::Transaction tra(db_->attachment(), fb::TransactionOptions::readCommittedReadOnly());
+    fb::Transaction tra(sessao_->db->attachment(), fb::TransactionOptions::readCommittedReadOnly());
     qint64 n = 0;
     {
         fb::Statement st(tra, QStringLiteral("select count(*) from %1 where %2 = ?").arg(ds->tableName(), campo));
@@ -365,13 +433,7 @@ void TstDigitacao::percorrer(QWidget *tela, const QString &modo, const QString &
     });
     fechaOutras.start();
 
-    records::RecordController *c = nullptr;
-    for (records::RecordController *k : tela->findChildren<records::RecordController *>())
-        if (k->action(modo == QLatin1String("Novo") ? records::Button::Novo : records::Button::Editar) &&
-            k->dataLink()->control(k->declaration().requiredControl)) {
-            c = k;
-            break;
-        }
+    records::RecordController *c = controladorCom(tela, modo);
     if (!c) {
         problemas_ << QStringLiteral("nenhum cadastro com \"%1\"").arg(modo);
         return;

@@ -1,8 +1,10 @@
 #include <cmath>
+#include <optional>
 // The main window and the login: what each level opens, successive logins in one run, the status
 // bar, the 20:00 shutdown, F11, the exit paths and their questions, the login window's identity
 // labels, timers and support buttons.
 #include "ShellFixture.h"
+#include "DialogoComEnter.h"
 #include "app/Session.h"
 
 #include <QLabel>
@@ -89,6 +91,7 @@ private slots:
     void cleanupTestCase();
 
     void startState();
+    void escInTheLoginReturns();
     void levels_data();
     void levels();
     void accessIsNotCarriedToTheNextUser_data();
@@ -157,6 +160,34 @@ void TstMainWindow::startState()
                                  "Sair do Sistema"}));
     QVERIFY(p.findChild<QAction *>("btnsair")->isVisible());
     QCOMPARE(p.findChild<QTimer *>("hora_func")->interval(), 100);
+    // Nobody logged in yet: the status bar says how to.
+    p.tmr1Timer();
+    QCOMPARE(painel(p, 2), TFormPrincipal::msgComoEntrar());
+}
+
+// Esc in the login window gives up logging in and goes back to the main window: nothing ends,
+// nobody is logged in, the window can be asked for again.
+void TstMainWindow::escInTheLoginReturns()
+{
+    TFormPrincipal p;
+    p.show();
+    bool mostrado = false, visivelDepois = true;
+    app::Navigation::ScopedExibidor exibidor([&](QWidget *tela) {
+        auto *login = qobject_cast<TFrm_login *>(tela);
+        QVERIFY(login);
+        login->show();
+        mostrado = true;
+        QTest::keyClicks(login->findChild<QLineEdit *>("edtusuario"), "NIVEL10");
+        QTest::keyClick(login, Qt::Key_Escape);
+        visivelDepois = login->isVisible();
+        QCOMPARE(login->result(), int(QDialog::Rejected));
+    });
+    p.Login1Click();
+    QVERIFY(mostrado);
+    QVERIFY(!visivelDepois);
+    QCOMPARE(fx->terminou, 0);
+    QVERIFY(p.isVisible());
+    QCOMPARE(app::usuarioLogado(), QString());
 }
 
 void TstMainWindow::levels_data()
@@ -256,7 +287,7 @@ void TstMainWindow::failureAfterSuccessReturnsToTheStartState()
     QCOMPARE(app::nivelLogado(), 0);
     QCOMPARE(app::usuarioLogado(), QString());
     p.tmr1Timer();
-    QCOMPARE(painel(p, 2), QStringLiteral("Usuario: "));
+    QCOMPARE(painel(p, 2), TFormPrincipal::msgComoEntrar());
 }
 
 void TstMainWindow::credentialsAreValues_data()
@@ -382,7 +413,14 @@ void TstMainWindow::exitPaths_data()
     const QString fechar = "A T E N Ç Ã O ! ! !\rRealmente deseja encerrar o sistema ? ? ?";
     const QString logoff = "A T E N Ç Ã O ! ! !\rDeseja Fechar o sistema ?";
     const QString atualizar = "A T E N Ç Ã O ! ! !\rDeseja fazer atualização ?";
-    const int sim = QMessageBox::Yes, nao = QMessageBox::No;
+    const int sim = QMessageBox::Yes, nao = QMessageBox::No, enter = kEnter;
+    // Enter on the real question answers "Não" wherever the question ends or gives up something.
+    QTest::newRow("Sair do Sistema, menu, Enter") << "SairdoSistema1" << enter << sair << "DAVURUR" << false << false;
+    QTest::newRow("close box, Enter") << "close" << enter << fechar << "DAVURUR" << false << false;
+    QTest::newRow("Logoff, menu, Enter") << "Logoff1" << enter << logoff << "DAVURUR" << false << false;
+    QTest::newRow("Fazer Logoof, toolbar, Enter") << "btn5" << enter << logoff << "DAVURUR" << false << false;
+    QTest::newRow("login Atualizar, Enter")
+        << "btnatualizar" << enter << atualizar << "Norvalis SISTEMAS" << false << false;
     QTest::newRow("Sair do Sistema, menu, Yes")
         << "SairdoSistema1" << sim << sair << "DAVURUR" << true << false;
     QTest::newRow("Sair do Sistema, menu, No")
@@ -416,6 +454,11 @@ void TstMainWindow::exitPaths()
     const QString antes = estado(p);
     fx->mensagens.shown.clear();
     fx->mensagens.answers << QMessageBox::StandardButton(resposta);
+    // kEnter: the real question is shown and Enter pressed on it.
+    DialogoComEnter dialogo(fx->mensagens);
+    std::optional<seams::ScopedMessages> comDialogo;
+    if (resposta == kEnter)
+        comDialogo.emplace(&dialogo);
 
     if (caminho == "close") {
         p.close();
@@ -437,8 +480,9 @@ void TstMainWindow::exitPaths()
         QCOMPARE(m.caption, titulo);
         QCOMPARE(m.icon, seams::Icon::Question);
         QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No);
-        if (caminho == "SairdoSistema1" || caminho == "btnsair")
-            QCOMPARE(m.defaultButton, QMessageBox::No);
+        QCOMPARE(m.defaultButton, QMessageBox::No);
+        if (resposta == kEnter)
+            QCOMPARE(dialogo.respostas, QList<QMessageBox::StandardButton>{QMessageBox::No});
     }
     QCOMPARE(fx->terminou, termina ? 1 : 0);
     QCOMPARE(fx->shell.started, lancador ? QStringList{TFormPrincipal::caminhoLancador()} : QStringList());
@@ -526,9 +570,12 @@ void TstMainWindow::loginTimers()
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Status Internet: Desconectado"), 1000);
     conectado = true;
     QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Status Internet: Conectado"), 1000);
+    // The version text blinks by its colour; the label stays shown, so nothing under it moves.
     QLabel *lblversao = login.findChild<QLabel *>("lblversao");
-    QTRY_VERIFY_WITH_TIMEOUT(lblversao->isHidden(), 1500);
-    QTRY_VERIFY_WITH_TIMEOUT(!lblversao->isHidden(), 1500);
+    auto aceso = [lblversao] { return lblversao->palette().color(QPalette::WindowText).alpha() > 0; };
+    QTRY_VERIFY_WITH_TIMEOUT(!aceso(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(aceso(), 1500);
+    QVERIFY(!lblversao->isHidden());
     login.hide();
     QVERIFY(!rede->isActive());
     QVERIFY(!versao->isActive());

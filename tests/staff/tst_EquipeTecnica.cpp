@@ -128,7 +128,7 @@ void TstEquipeTecnica::openingBrowsesWithSearchFocused()
     for (const char *box :
          {"dbid", "dbescola", "dbaluno", "dbdn", "dbresponsavel", "dbcontato", "dbend", "dbserie", "dbturno",
           "dbprof", "dbsupervisor", "dbqueixa", "dbobs", "dbencaminhamento", "dbdataatd"})
-        QVERIFY2(!child<QWidget>(&screen, box)->isEnabled(), box);
+        QVERIFY2(!editavel(child<QWidget>(&screen, box)), box);
     QCOMPARE(child<QLineEdit>(&screen, "dbaluno")->text(), QStringLiteral("JOAO PEDRO"));
     QCOMPARE(child<QPlainTextEdit>(&screen, "dbqueixa")->toPlainText(),
              QStringLiteral("NAO ACOMPANHA A TURMA"));
@@ -153,8 +153,8 @@ void TstEquipeTecnica::novoShowsTodayBeforeTyping()
     QVERIFY(chave > 0);
     QCOMPARE(child<QLineEdit>(&screen, "dbdataatd")->text(), QStringLiteral("15/08/2024"));
     QCOMPARE(child<QLineEdit>(&screen, "dbid")->text(), QString::number(chave));
-    QVERIFY(!child<QWidget>(&screen, "dbdataatd")->isEnabled());
-    QVERIFY(!child<QWidget>(&screen, "dbid")->isEnabled());
+    QVERIFY(!editavel(child<QWidget>(&screen, "dbdataatd")));
+    QVERIFY(!editavel(child<QWidget>(&screen, "dbid")));
     QCOMPARE(screen.focusWidget(), child<QWidget>(&screen, "dbaluno"));
     QTest::keyClicks(child<QLineEdit>(&screen, "dbaluno"), "pedro henrique");
     click(&screen, "bntgravar");

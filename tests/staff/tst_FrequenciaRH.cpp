@@ -204,8 +204,8 @@ void TstFrequenciaRH::yearList()
     auto *ano = child<widgets::DBComboBox>(&tela, "dbano");
     QCOMPARE(ano->count(), 5);
     QCOMPARE(ano->itemText(4), QStringLiteral("2027"));
-    QVERIFY(!ano->isEnabled());
-    QVERIFY(!child<widgets::DBComboBox>(&tela, "dbmes")->isEnabled());
+    QVERIFY(!editavel(ano));
+    QVERIFY(!editavel(child<widgets::DBComboBox>(&tela, "dbmes")));
 }
 
 void TstFrequenciaRH::daysWorked_data()
@@ -260,7 +260,7 @@ void TstFrequenciaRH::enteringAgainReplaces()
     QCOMPARE(entraEmDiasTrab(&tela), QStringLiteral("25"));
     // Outside editing the box cannot be entered, and nothing is proposed.
     click(&tela, "bntcancelar");
-    QVERIFY(!child<widgets::DBEdit>(&tela, "dbdiastrab")->isEnabled());
+    QVERIFY(!editavel(child<widgets::DBEdit>(&tela, "dbdiastrab")));
 }
 
 void TstFrequenciaRH::lineStoredWithItsSheet()

@@ -83,6 +83,8 @@ private slots:
     void pickLists();
     void cpfOnExit_data();
     void cpfOnExit();
+    void cpfOfAnotherEmployee_data();
+    void cpfOfAnotherEmployee();
     void photoLoadedWhileEditing();
     void ageLabel();
     void blankOrImpossibleBirthDate_data();
@@ -117,7 +119,7 @@ void TstFuncionario::openingBrowsesSortedByName()
         QVERIFY2(!child<QPushButton>(&screen, off)->isEnabled(), off);
     for (const char *box :
          {"dbnome", "dbmatricula", "dbsexo", "dbvinculo", "dbdpto", "dblocal", "dbfoto", "dbusuario"})
-        QVERIFY2(!child<QWidget>(&screen, box)->isEnabled(), box);
+        QVERIFY2(!editavel(child<QWidget>(&screen, box)), box);
     QVERIFY(child<QLineEdit>(&screen, "Editbusca")->isEnabled());
     QCOMPARE(child<QLineEdit>(&screen, "dbnome")->text(), QStringLiteral("ANA PAULA SOUZA"));
 }
@@ -156,7 +158,7 @@ void TstFuncionario::novoDrawsKeyAndStampsUser()
     }
     // Before anything is typed: the user is stamped and the registration number has the focus.
     QCOMPARE(child<QLineEdit>(&screen, "dbusuario")->text(), QStringLiteral("ANA"));
-    QVERIFY(!child<QWidget>(&screen, "dbusuario")->isEnabled());
+    QVERIFY(!editavel(child<QWidget>(&screen, "dbusuario")));
     QCOMPARE(screen.focusWidget(), child<QWidget>(&screen, "dbmatricula"));
     QVERIFY(child<QPushButton>(&screen, "bntfoto")->isEnabled());
     QVERIFY(!child<QPushButton>(&screen, "bntsair")->isEnabled());
@@ -202,7 +204,8 @@ void TstFuncionario::salvarRequiresMatricula()
         QCOMPARE(f.servidor("select NOME" + where), QStringLiteral("<null>"));
         QVERIFY(child<QPushButton>(&screen, "bntnovo")->isEnabled());
     } else {
-        QCOMPARE(f.messages.texts(), QStringList{QString::fromUtf8("O campo nome é obrigatório")});
+        // The empty required box is MATRICULA, and the message says so.
+        QCOMPARE(f.messages.texts(), QStringList{QString::fromUtf8("O campo MATRICULA é obrigatório")});
         QCOMPARE(f.dm->cds_funcionario->state(), data::TableDataset::State::Insert);
         QCOMPARE(screen.focusWidget(), child<QWidget>(&screen, "dbmatricula"));
         QCOMPARE(f.servidor("select count(*)" + where), QStringLiteral("0"));
@@ -372,6 +375,60 @@ void TstFuncionario::cpfOnExit()
     QCOMPARE(f.messages.texts(), QStringList{"Registro salvo com sucesso!"});
     QCOMPARE(f.servidor(QStringLiteral("select count(*) from FUNCIONARIO where ID = %1").arg(chave)),
              QStringLiteral("1"));
+}
+
+// A valid CPF another employee already has (stored with its mask or as digits): a warning naming
+// that employee, once, and the save goes on. The employee's own CPF, or a CPF nobody has, says
+// nothing.
+void TstFuncionario::cpfOfAnotherEmployee_data()
+{
+    QTest::addColumn<QString>("gravadoNoOutro"); // CPF of employee 1 as stored
+    QTest::addColumn<int>("editado");            // 0: a new employee; else the one edited
+    QTest::addColumn<bool>("avisa");
+    QTest::newRow("novo, CPF de outro com máscara") << "123.456.789-09" << 0 << true;
+    QTest::newRow("novo, CPF de outro só dígitos") << "12345678909" << 0 << true;
+    QTest::newRow("novo, CPF de ninguém") << "111.444.777-35" << 0 << false;
+    QTest::newRow("o próprio funcionário") << "123.456.789-09" << 101 << false;
+    QTest::newRow("outro funcionário alterado") << "123.456.789-09" << 102 << true;
+}
+
+void TstFuncionario::cpfOfAnotherEmployee()
+{
+    QFETCH(QString, gravadoNoOutro);
+    QFETCH(int, editado);
+    QFETCH(bool, avisa);
+    StaffFixture f;
+    // Keys past the ones "Novo" draws.
+    funcionario(f, {101, "ANA PAULA SOUZA", QDate(1980, 3, 10), "PROFESSORA", {}, "1001", {}});
+    funcionario(f, {102, "BRUNO LIMA", QDate(1975, 8, 2), "MOTORISTA", {}, "1002", {}});
+    f.db.attachment().executeOnce(QStringLiteral("update FUNCIONARIO set CPF = ? where ID = 101"),
+                                  {fb::Value(gravadoNoOutro)});
+    TFormCadastroFuncionario screen(*f.dm);
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    if (editado == 0) {
+        click(&screen, "bntnovo");
+        QTest::keyClicks(child<QLineEdit>(&screen, "dbmatricula"), "5");
+    } else {
+        QVERIFY(f.dm->cds_funcionario->locate("ID", {fb::Value(qint64(editado))}));
+        click(&screen, "bnteditar");
+    }
+    auto *cpf = child<QLineEdit>(&screen, "dbcpf");
+    cpf->setFocus();
+    cpf->setCursorPosition(0);
+    QTest::keyClicks(cpf, "12345678909");
+    for (int vez = 0; vez < 2; ++vez) { // left twice: one warning at most
+        child<QWidget>(&screen, "dbrg")->setFocus();
+        QApplication::processEvents();
+        cpf->setFocus();
+        QApplication::processEvents();
+    }
+    const QStringList aviso{TFormCadastroFuncionario::msgCpfDeOutro("123.456.789-09", "ANA PAULA SOUZA", "1001")};
+    QCOMPARE(f.messages.texts(), avisa ? aviso : QStringList{});
+    f.messages.shown.clear();
+    click(&screen, "bntgravar");
+    QCOMPARE(f.messages.texts(), QStringList{"Registro salvo com sucesso!"});
 }
 
 void TstFuncionario::photoLoadedWhileEditing()
@@ -572,7 +629,7 @@ void TstFuncionario::staffListIsReadOnly()
               "dbendnum", "dbbairro", "dbcidade",    "dbcontato",    "dbcargo",   "dbdataadm", "dbcpf",
               "dbrg",     "dbrgdata", "dbrgorgao",   "dbpassaporte", "dbcnh",     "dbcnhcat",  "dbtitulo",
               "dbzona",   "dbsecao",  "dbmae",       "dbpai",        "dbnatural", "dbfoto"})
-            QVERIFY2(!child<QWidget>(&screen, box)->isEnabled(), box);
+            QVERIFY2(!editavel(child<QWidget>(&screen, box)), box);
         QVERIFY(qobject_cast<QLineEdit *>(child<QWidget>(&screen, "dbsexo")));
         for (const char *none : {"dbvinculo", "dbdpto", "dblocal", "lb_idade"})
             QVERIFY2(!screen.findChild<QWidget *>(none), none);

@@ -11,9 +11,11 @@
 #include "staff/TFormImportar.h"
 #include "staff/TFormImportarExcel.h"
 #include "staff/TFormManutencaoDados.h"
+#include "DialogoComEnter.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include <QLineEdit>
 #include <QTableView>
@@ -131,6 +133,8 @@ private slots:
     void secondImportAsksFirst();
     void unreadableFileChangesNothing();
     void viewerSearches();
+    void viewerShowsEveryLineAndLeaves_data();
+    void viewerShowsEveryLineAndLeaves();
     void emptyingTheTable();
     void reimportComparesMonthAndYearAsNumbers_data();
     void reimportComparesMonthAndYearAsNumbers();
@@ -506,15 +510,66 @@ void TestImportar::viewerSearches()
     QVERIFY(!deixadaAberta);
 }
 
+// The viewer opens on every line whatever filter another window left on the payroll, and both
+// payroll windows leave by "Sair" or Esc.
+void TestImportar::viewerShowsEveryLineAndLeaves_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addColumn<bool>("esc");
+    QTest::newRow("Ver Folha, Sair") << "viewer" << false;
+    QTest::newRow("Ver Folha, Esc") << "viewer" << true;
+    QTest::newRow("Apagar Dados, Sair") << "apagar" << false;
+    QTest::newRow("Apagar Dados, Esc") << "apagar" << true;
+}
+
+void TestImportar::viewerShowsEveryLineAndLeaves()
+{
+    QFETCH(QString, janela);
+    QFETCH(bool, esc);
+    Fixture f;
+    naImportacao(f, [&](TFormImportar *tela) { importaECarrega(tela, f, f.csv("folha.csv", folhaDe(6))); });
+    data::TableDataset *folha = f.dm->cds_folha;
+    folha->setFilter(QStringLiteral("SERVIDOR like 'NINGUEM%'"));
+    folha->setFiltered(true);
+    std::unique_ptr<QDialog> tela;
+    if (janela == QLatin1String("viewer"))
+        tela = std::make_unique<TFormImportarExcel>(*f.dm);
+    else
+        tela = std::make_unique<TFormManutencaoDados>(*f.dm);
+    bool fechou = false;
+    int linhas = -1;
+    quandoModal([&](QWidget *w) {
+        if (auto *grade = w->findChild<widgets::DBGrid *>(QStringLiteral("DBGrid1")))
+            linhas = grade->model()->rowCount();
+        if (esc)
+            QTest::keyClick(w, Qt::Key_Escape);
+        else
+            click(w, QStringLiteral("bntsair"));
+        fechou = !w->isVisible();
+    });
+    tela->exec();
+    QVERIFY(fechou);
+    QVERIFY(!deixadaAberta);
+    if (janela == QLatin1String("viewer"))
+        QCOMPARE(linhas, 6);
+    QCOMPARE(f.linhasNaFolha(), 6);
+}
+
 void TestImportar::emptyingTheTable()
 {
     Fixture f;
     naImportacao(f, [&](TFormImportar *tela) { importaECarrega(tela, f, f.csv("folha.csv", folhaDe(6))); });
     QCOMPARE(f.linhasNaFolha(), 6);
     f.messages.shown.clear();
-    for (const auto resposta : {QMessageBox::No, QMessageBox::Yes}) {
+    // Enter on the real question first: it must answer "Não".
+    for (const int resposta : {kEnter, int(QMessageBox::No), int(QMessageBox::Yes)}) {
         TFormManutencaoDados tela(*f.dm);
-        f.messages.answers << resposta;
+        if (resposta != kEnter)
+            f.messages.answers << QMessageBox::StandardButton(resposta);
+        DialogoComEnter dialogo(f.messages);
+        std::optional<seams::ScopedMessages> comDialogo;
+        if (resposta == kEnter)
+            comDialogo.emplace(&dialogo);
         quandoModal([&](QWidget *w) {
             click(w, QStringLiteral("Button1"));
             w->close();
@@ -522,7 +577,7 @@ void TestImportar::emptyingTheTable()
         tela.exec();
         QCOMPARE(f.messages.shown.last().text, QStringLiteral("Deseja Excluir este Tabela?"));
         QCOMPARE(f.messages.shown.last().caption, QStringLiteral("Excluir DadosFormManutencaoDados"));
-        QCOMPARE(f.linhasNaFolha(), resposta == QMessageBox::No ? 6 : 0);
+        QCOMPARE(f.linhasNaFolha(), resposta == QMessageBox::Yes ? 0 : 6);
     }
     TFormImportarExcel viewer(*f.dm);
     quandoModal([&](QWidget *tela) {

@@ -132,7 +132,7 @@ void TstCadastroAluno::layoutAndLists()
     QCOMPARE(grid->model()->columnCount(), 1);
     // Browsing: the fields and the photo button are off, the focus is in the name search.
     QVERIFY(!child<QPushButton>(&screen, "bntfoto")->isEnabled());
-    QVERIFY(!child<QWidget>(&screen, "dbnome")->isEnabled());
+    QVERIFY(!editavel(child<QWidget>(&screen, "dbnome")));
     QCOMPARE(screen.focusWidget(), child<QWidget>(&screen, "Editbusca"));
     click(&screen, "bnteditar");
     QVERIFY(child<QPushButton>(&screen, "bntfoto")->isEnabled());

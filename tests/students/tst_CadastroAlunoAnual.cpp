@@ -115,7 +115,7 @@ void TstCadastroAlunoAnual::openingShowsCountsAndLists()
     for (const char *off : {"bntgravar", "bntcancelar"})
         QVERIFY2(!child<QPushButton>(&screen, off)->isEnabled(), off);
     for (const char *campo : {"dbnome", "dbdatanasc", "dbcpf", "dbescola", "dbcontroleinterno", "dbusuario"})
-        QVERIFY2(!child<QWidget>(&screen, campo)->isEnabled(), campo);
+        QVERIFY2(!editavel(child<QWidget>(&screen, campo)), campo);
 
     auto *grid = child<widgets::DBGrid>(&screen, "DBGrid1");
     QStringList titulos;
@@ -191,8 +191,8 @@ void TstCadastroAlunoAnual::novoStampsAndCancelaLeavesNoRow()
     QCOMPARE(screen.focusWidget(), child<QWidget>(&screen, "dbsituacao"));
     QCOMPARE(edit(&screen, "dbdataatendimento")->text(), QStringLiteral("12/12/2026"));
     QCOMPARE(edit(&screen, "dbusuario")->text(), QStringLiteral("ANA"));
-    QVERIFY(!edit(&screen, "dbusuario")->isEnabled());
-    QVERIFY(child<QWidget>(&screen, "dbnome")->isEnabled());
+    QVERIFY(!editavel(edit(&screen, "dbusuario")));
+    QVERIFY(editavel(child<QWidget>(&screen, "dbnome")));
     QVERIFY(!child<QPushButton>(&screen, "bntpesquisar")->isEnabled());
     QVERIFY(!child<QPushButton>(&screen, "bntfiltro")->isEnabled());
     click(&screen, "bntcancelar");
@@ -240,7 +240,7 @@ void TstCadastroAlunoAnual::novoSalvarStoresTheRow()
     QCOMPARE(f.servidor("select DATA_ATENDIMENTO" + onde), QStringLiteral("12/12/2026"));
     QCOMPARE(f.servidor("select USUARIO" + onde), QStringLiteral("ANA"));
     QVERIFY(child<QPushButton>(&screen, "bntnovo")->isEnabled());
-    QVERIFY(!child<QWidget>(&screen, "dbnome")->isEnabled());
+    QVERIFY(!editavel(child<QWidget>(&screen, "dbnome")));
 }
 
 void TstCadastroAlunoAnual::salvarNeedsAName_data()
@@ -464,15 +464,15 @@ void TstCadastroAlunoAnual::rowsWithoutBirthDate()
     clickRow(grid, 2);
     QCOMPARE(label(&screen, "lb_idade"), rules::fnc_retorna_idade(QDate(2021, 5, 1)));
     QCOMPARE(label(&screen, "lbletaria"), rules::ValidarIdadeCompleta(QDate(2021, 5, 1)));
-    // The arrow keys take the labels of the row current before the grid moves.
+    // The arrow keys: the labels are those of the row the grid moved to.
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(f.dm->cds_cad_escolar_anual->asInteger("CODIGO"), 3);
-    QCOMPARE(label(&screen, "lb_idade"), rules::fnc_retorna_idade(QDate(2021, 5, 1)));
-    QTest::keyClick(grid, Qt::Key_Up);
-    QCOMPARE(f.dm->cds_cad_escolar_anual->asInteger("CODIGO"), 2);
     QCOMPARE(label(&screen, "lb_idade"), QString());
     QCOMPARE(label(&screen, "lbletaria"), QString());
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(f.dm->cds_cad_escolar_anual->asInteger("CODIGO"), 2);
+    QCOMPARE(label(&screen, "lb_idade"), rules::fnc_retorna_idade(QDate(2021, 5, 1)));
     clickRow(grid, 1);
     QCOMPARE(label(&screen, "lb_idade"), QString());
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join('|')));

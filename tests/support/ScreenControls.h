@@ -1,6 +1,8 @@
 #pragma once
 // Reaching a screen's controls by objectName, as the clerk does: a control that is not there ends
 // the test program with its name.
+#include "widgets/ReadOnly.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +20,13 @@ template <class W> inline W *child(QObject *screen, const QString &name)
     if (!w)
         qFatal("no control %s", qPrintable(name));
     return w;
+}
+
+// True when the clerk can change the control's value now: neither disabled nor read-only (values
+// the clerk only reads are shown read-only, never disabled).
+inline bool editavel(const QWidget *w)
+{
+    return w->isEnabled() && !widgets::isReadOnlyView(w);
 }
 
 inline void click(QObject *screen, const QString &name)

@@ -179,8 +179,8 @@ void TstTransporte::buttonStates()
         for (const QString &b : sempre)
             QVERIFY2(child<QPushButton>(&tela, b)->isEnabled(), qPrintable(b));
         for (const QString &c : campos)
-            QVERIFY2(child<QWidget>(&tela, c)->isEnabled() == editando, qPrintable(c));
-        QVERIFY(!child<QWidget>(&tela, "dbid")->isEnabled());
+            QVERIFY2(editavel(child<QWidget>(&tela, c)) == editando, qPrintable(c));
+        QVERIFY(!editavel(child<QWidget>(&tela, "dbid")));
     }
     // "Alterar" starts at the pupil's name; Enter moves on to the next box without saving.
     QCOMPARE(tela.focusWidget(), child<QWidget>(&tela, "dbaluno"));
@@ -450,6 +450,8 @@ void TstTransporte::filterOutlivesTheWindow()
     // The register shows, browses and prints only those rows.
     QCOMPARE(ids(ds), (QStringList{"1", "2"}));
     QCOMPARE(child<widgets::DBGrid>(&tela, "DBGrid1")->model()->rowCount(), 2);
+    // ... and says so, until its own search or "Filtro" replaces the filter.
+    QVERIFY(child<QWidget>(&tela, "pnlfiltroativo")->isVisible());
 
     // "Filtros" makes a new window when there is none.
     bool novaJanela = false;
@@ -466,6 +468,7 @@ void TstTransporte::filterOutlivesTheWindow()
     // The register's own search replaces the filter.
     child<QLineEdit>(&tela, "Editbusca")->setText(QStringLiteral("E"));
     QCOMPARE(ids(ds), QStringList{"5"});
+    QVERIFY(!child<QWidget>(&tela, "pnlfiltroativo")->isVisible());
 }
 
 void TstTransporte::openedFromTheMainWindow()

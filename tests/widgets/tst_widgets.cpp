@@ -67,6 +67,7 @@ private slots:
     void cleanUpOnLeavingReachesTheRow();
     void maskedFieldsStoreTheirTypes_data();
     void maskedFieldsStoreTheirTypes();
+    void unreadableDateIsRefusedAndKept_data();
     void unreadableDateIsRefusedAndKept();
     void pickLists();
     void gridFollowsTheCursorBothWays();
@@ -380,26 +381,50 @@ void TstWidgets::maskedFieldsStoreTheirTypes()
     QCOMPARE(edit.displayText().replace(QLatin1Char('_'), QLatin1Char(' ')), shownAgain);
 }
 
+// A date no calendar has, or a year out of 1900..2100 (a typing slip such as 1212): refused,
+// naming the field by its caption, and left in the box as typed to be corrected.
+void TstWidgets::unreadableDateIsRefusedAndKept_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("mensagem"); // empty: accepted
+    QTest::newRow("31 de fevereiro") << "31022024" << "'31/02/2024' não é uma data válida (campo DATA DA COMPRA)";
+    QTest::newRow("ano 1212") << "12121212"
+                              << "'12/12/1212' está fora das datas aceitas, de 01/01/1900 a 31/12/2100 (campo DATA DA COMPRA)";
+    QTest::newRow("véspera de 1900") << "31121899"
+                                     << "'31/12/1899' está fora das datas aceitas, de 01/01/1900 a 31/12/2100 (campo DATA DA COMPRA)";
+    QTest::newRow("depois de 2100") << "01012101"
+                                    << "'01/01/2101' está fora das datas aceitas, de 01/01/1900 a 31/12/2100 (campo DATA DA COMPRA)";
+    QTest::newRow("primeiro dia aceito") << "01011900" << "";
+    QTest::newRow("último dia aceito") << "31122100" << "";
+}
+
 void TstWidgets::unreadableDateIsRefusedAndKept()
 {
+    QFETCH(QString, digitado);
+    QFETCH(QString, mensagem);
     Fixture f;
     data::TableDataset *ds = f.dm->cds_patrimonio;
     ds->open();
+    ds->setCaption(QStringLiteral("DATA"), QStringLiteral("DATA DA COMPRA"));
     widgets::DataLink link(ds, QStringLiteral("dspatrimonio"));
     DBEdit edit(&link, QStringLiteral("DATA"));
     edit.setEditMask(widgets::masks::date);
     ds->insert();
     ds->setValue(QStringLiteral("DATA"), fb::Value(QDate(2020, 1, 1)));
     edit.setCursorPosition(0);
-    QTest::keyClicks(&edit, QStringLiteral("31022024"));
+    QTest::keyClicks(&edit, digitado);
     seams::RecordingMessages rec;
     seams::ScopedMessages guard(&rec);
     leave(&edit);
-    QCOMPARE(rec.shown.size(), 1);
-    QVERIFY2(rec.shown.first().text.contains(QLatin1String("31/02/2024")),
-             qPrintable(rec.shown.first().text));
+    const QString mostrado = digitado.left(2) + '/' + digitado.mid(2, 2) + '/' + digitado.mid(4);
+    if (mensagem.isEmpty()) {
+        QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.texts().join('|')));
+        QCOMPARE(ds->asDate(QStringLiteral("DATA")), QDate::fromString(mostrado, QStringLiteral("dd/MM/yyyy")));
+        return;
+    }
+    QCOMPARE(rec.texts(), QStringList{mensagem});
     QCOMPARE(ds->asDate(QStringLiteral("DATA")), QDate(2020, 1, 1));
-    QCOMPARE(edit.displayText(), QStringLiteral("31/02/2024")); // left as typed, to be corrected
+    QCOMPARE(edit.displayText(), mostrado); // left as typed, to be corrected
     QVERIFY(edit.isDirty());
 }
 

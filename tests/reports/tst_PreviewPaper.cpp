@@ -1,6 +1,7 @@
 // The print preview shows what the paper holds: a page drawn by the preview window at the zoom it
 // has, and the same page of the saved PDF rasterised at that resolution, carry every text with its
 // ink reaching equally far, so a value cut short on the screen ("DUART", "ARAUJC") is caught.
+#include "ReferralRows.h"
 #include "ReportFixture.h"
 #include "referrals/DocumentosEncaminhamento.h"
 #include "reports/ReportPreview.h"
@@ -14,50 +15,6 @@
 using namespace reports;
 
 namespace {
-
-// Names whose last letters are the ones a screen's rounding cut.
-void referrals(TDM &dm)
-{
-    auto *pres = dm.cdspresidente;
-    pres->open();
-    pres->append();
-    pres->setValue(QStringLiteral("CODIGO_PRESIDENTE"), 1);
-    pres->setValue(QStringLiteral("NOME_PRESIDENTE"), QStringLiteral("MARIA APARECIDA DUARTE"));
-    pres->setValue(QStringLiteral("DATA_VIGENTE"), QStringLiteral("2025/2026"));
-    pres->setValue(QStringLiteral("ANO_VIGENTE"), QStringLiteral("2026"));
-    pres->post();
-    pres->first();
-    struct Row {
-        const char *aluno, *mae, *pai, *escola, *serie, *turno, *contato, *endereco, *bairro;
-    };
-    const QList<Row> rows{
-        {"JOAO PEDRO DUARTE", "ANA LUCIA ARAUJO", "CARLOS ARAUJO", "E.M. JOAQUIM NOGUEIRA", "1º ANO",
-         "MATUTINO", "(38)99876-5432", "RUA DAS ACACIAS, 120", "CENTRO"},
-        {"MARIA EDUARDA ARAUJO", "JULIANA DUARTE", "", "CMEI GIRASSOL", "MATERNAL II", "VESPERTINO",
-         "(38)98765-4321", "AVENIDA BRASIL, 77", "SAO JOSE"},
-        {"WILLIAM MOREIRA GUIMARAES", "SIMONE WERNECK", "MARCO WAGNER", "E.M. SANTA LUZIA", "5º ANO",
-         "INTEGRAL", "(38)91111-2222", "TRAVESSA WALDEMAR, 9", "MORRO ALTO"},
-    };
-    auto *ds = dm.cdsaluno;
-    ds->open();
-    int codigo = 1;
-    for (const Row &r : rows) {
-        ds->append();
-        ds->setValue(QStringLiteral("CODIGO"), codigo++);
-        ds->setValue(QStringLiteral("NOME_ALUNO"), QString::fromUtf8(r.aluno));
-        ds->setValue(QStringLiteral("RESPONSAVEL_1"), QString::fromUtf8(r.mae));
-        ds->setValue(QStringLiteral("RESPONSAVEL_2"), QString::fromUtf8(r.pai));
-        ds->setValue(QStringLiteral("NOME_ESCOLAS"), QString::fromUtf8(r.escola));
-        ds->setValue(QStringLiteral("NOMES_SERIES"), QString::fromUtf8(r.serie));
-        ds->setValue(QStringLiteral("NOMES_TURNOS"), QString::fromUtf8(r.turno));
-        ds->setValue(QStringLiteral("CONTATO_1"), QString::fromUtf8(r.contato));
-        ds->setValue(QStringLiteral("ENDERECO"), QString::fromUtf8(r.endereco));
-        ds->setValue(QStringLiteral("BAIRRO"), QString::fromUtf8(r.bairro));
-        ds->setValue(QStringLiteral("DATA_NASC"), QDate(2019, 8, 28));
-        ds->post();
-    }
-    ds->first();
-}
 
 // Left and right edge of the ink inside `box`: the outermost columns holding at least half a
 // black pixel's worth of ink, so the faint edges two rasterisers shade differently do not count;
@@ -96,7 +53,7 @@ private:
 void TstPreviewPaper::initTestCase()
 {
     fx_ = std::make_unique<ReportFixture>();
-    referrals(fx_->dm());
+    referralRows(fx_->dm());
 }
 
 void TstPreviewPaper::previewDrawsWhatThePdfHolds_data()
@@ -172,9 +129,11 @@ void TstPreviewPaper::previewDrawsWhatThePdfHolds()
             e.background.isValid() || e.text.contains(QLatin1Char('_')))
             continue;
         const QRectF mm = e.rect;
-        // The element's own box, without the frame lines its band may draw along its edges.
-        const QRect box(QPoint(qRound(mm.left() * dotsPerMm) + 1, qCeil(mm.top() * dotsPerMm) + 1),
-                        QPoint(qRound(mm.right() * dotsPerMm), qFloor(mm.bottom() * dotsPerMm) - 1));
+        // The element's own box, without the frame lines its band may draw along its edges: the
+        // letters' bodies lie well inside it.
+        const int trim = qMax(1, qRound(0.6 * dotsPerMm));
+        const QRect box(QPoint(qRound(mm.left() * dotsPerMm) + 1, qCeil(mm.top() * dotsPerMm) + trim),
+                        QPoint(qRound(mm.right() * dotsPerMm), qFloor(mm.bottom() * dotsPerMm) - trim));
         if (box.height() < 2)
             continue;
         const auto onScreen = inkAcross(shown, box);

@@ -119,9 +119,10 @@ void TstPreviewPaper::previewDrawsWhatThePdfHolds()
 
     // Each one-line text without a frame of its own, where the ink of its letters alone lies.
     const double dotsPerMm = dpi / 25.4;
-    // A letter cut short loses more than this; the two rasterisers' edges differ by less (by up
-    // to two dots where a millimetre is less than two, and letters are four dots wide).
-    const int tolerance = qMax(dotsPerMm < 2 ? 2 : 1, qRound(0.15 * dotsPerMm));
+    // A letter cut short loses more than this; the two rasterisers' edges differ by less. Where a
+    // millimetre is less than two dots a colon is under half a dot wide and the two shade it either
+    // side of the threshold (three dots), while a letter there is four dots or more.
+    const int tolerance = qMax(dotsPerMm < 2 ? 3 : 1, qRound(0.15 * dotsPerMm));
     QStringList differing;
     int compared = 0;
     for (const PlacedElement &e : model.pages[0].elements) {

@@ -33,11 +33,15 @@ Piece v(const char *field)
     return value(aluno(), QString::fromLatin1(field));
 }
 
-constexpr double kTitulo = 16; // "bold and large"
+// Titles in bold 16 pt; captions in regular and values in bold of one size, 12 pt, or 10 pt on the
+// registration sheet, whose lines hold three captions each.
+constexpr double kTitulo = 16;
+constexpr double kTexto = 12;
+constexpr double kTextoFicha = 10;
 
 void encaminhamento(Flow &f)
 {
-    f.size(11).space(4);
+    f.size(kTexto).space(4);
     f.line({strong(t("ENCAMINHAMENTO PARA MATRICULA - ")).pt(kTitulo).at(22),
             value(presidente(), QStringLiteral("ANO_VIGENTE")).pt(kTitulo)});
     f.centred(strong(t("ALUNO SEM CADASTRO")).pt(kTitulo)).space(8);
@@ -69,7 +73,7 @@ void encaminhamento(Flow &f)
 
 void declaracaoSemVaga(Flow &f)
 {
-    f.size(11).space(12);
+    f.size(kTexto).space(12);
     f.line({caption(t("Declaramos pelos devidos fins que não consta vaga para o")), v("NOME_ESCOLAS")});
     f.line({caption(t("no sistema de vagas informado pelas escolas mais próxima da sua residência"))}).space(4);
     f.line({caption(t("Endereço:")), v("ENDERECO")});
@@ -84,8 +88,8 @@ void declaracaoSemVaga(Flow &f)
 
 void comprovanteCadastro(Flow &f)
 {
-    f.size(11).space(6);
-    f.centred(strong(t("DECLARAÇÃO")).pt(14)).space(6);
+    f.size(kTexto).space(6);
+    f.centred(strong(t("DECLARAÇÃO")).pt(kTitulo)).space(6);
     f.line({caption(t("Declaramos pelos devidos fins que "))});
     f.line({v("RESPONSAVEL_1")});
     f.line({caption(t("Esteve presente nesta secretaria, para concorrer a vaga para matrícula do ano corrente"))})
@@ -107,7 +111,7 @@ void procuraVaga(Flow &f)
 {
     // The values of this record are bold and underlined.
     auto u = [](const char *field) { return v(field).underlined(); };
-    f.size(11).space(4);
+    f.size(kTexto).space(4);
     f.centred(strong(t("LISTA DE ESPERA - MATRICULA")).pt(kTitulo)).space(8);
     f.line({caption(t("NOME: ")), u("NOME_ALUNO")});
     f.line({caption(t("DATA DE NASCIMENTO:")), u("DATA_NASC")});
@@ -127,8 +131,8 @@ void procuraVaga(Flow &f)
 
 void fichaEncaminhamento(Flow &f)
 {
-    f.size(10).space(4);
-    f.centred(strong(t("FICHA DE CADASTRO")).pt(14)).space(6);
+    f.size(kTextoFicha).space(4);
+    f.centred(strong(t("FICHA DE CADASTRO")).pt(kTitulo)).space(6);
     f.line({caption(t("DATA ATENDIMENTO:")), v("DATA_ATENDIMENTO"), caption(t("DATA: ULT. ALT:")).at(100),
             v("DATA_ED")});
     f.line({caption(t("NOME:")), v("NOME_ALUNO")});
@@ -175,7 +179,9 @@ const Declaration TRelPesquisaEncaminhamento =
             {.banner = letterhead::BannerSize::Large,
              .captionSize = 9,
              .captionStyle = FontStyle::Bold,
+             .captionBackground = kCinzaClaro,
              .valueSize = 7,
+             .detailFrame = FrameAll,
              .pageDate = false});
 
 Document *criarFichaEncaminhamento()

@@ -17,7 +17,7 @@ const Declaration TRelPesquisaVagas =
              {QStringLiteral("Quantitativo"), QStringLiteral("Q_MAT_1"), 30, Qt::AlignHCenter}},
             {.captionSize = 9,
              .captionStyle = FontStyle::Bold,
-             .captionBackground = QColor(0xD3, 0xD3, 0xD3),
+             .captionBackground = kCinzaClaro,
              .valueSize = 7,
              .detailFrame = FrameAll});
 

@@ -37,6 +37,9 @@ struct ListingHeaderLine {
     std::function<data::TableDataset *()> datasetOf = {};
 };
 
+// The background of the column captions of the framed listings.
+inline const QColor kCinzaClaro{0xD3, 0xD3, 0xD3};
+
 struct ListingStyle {
     letterhead::BannerSize banner = letterhead::BannerSize::Small;
     double captionSize = 8;

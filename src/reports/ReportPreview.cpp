@@ -6,6 +6,7 @@
 #include "seams/Messages.h"
 #include "seams/Shell.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -83,9 +84,22 @@ ReportPreview::ReportPreview(const PageModel &pages, const QString &title, QWidg
     // laid out and shown, after the window's own resize.
     area_->viewport()->installEventFilter(this);
 
+    // Under the page: where the last file was saved and, for a listing, how many lines it prints.
+    auto *statusBar = new QHBoxLayout;
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("lbStatus"));
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar->addWidget(status_, 1);
+    if (hasSheet(pages_)) {
+        auto *lines = new QLabel(QStringLiteral("Linhas: %1").arg(pages_.detailCount), this);
+        lines->setObjectName(QStringLiteral("lbLinhas"));
+        statusBar->addWidget(lines);
+    }
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(area_, 1);
+    layout->addLayout(statusBar);
 
     connect(print, &QToolButton::clicked, this, [this] { printDocument(); });
     connect(save, &QToolButton::clicked, this, [this] { saveDocument(); });
@@ -167,8 +181,8 @@ bool ReportPreview::saveDocument()
 {
     const QString suggested =
         (title_.isEmpty() ? QStringLiteral("relatorio") : title_) + QStringLiteral(".pdf");
-    QString path = seams::shell().saveFileName(this, QStringLiteral("Salvar relatório"), suggested,
-                                               QStringLiteral("Arquivo PDF (*.pdf)"));
+    QString path = seams::chooseSaveFile(this, seams::FileKind::Pdf, QStringLiteral("Salvar relatório"), suggested,
+                                         QStringLiteral("Arquivo PDF (*.pdf)"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
@@ -178,6 +192,8 @@ bool ReportPreview::saveDocument()
         seams::showError(QStringLiteral("Não foi possível salvar o arquivo %1: %2").arg(path, error), this);
         return false;
     }
+    seams::rememberFolder(seams::FileKind::Pdf, path);
+    status_->setText(QStringLiteral("Arquivo salvo em %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
     return true;
 }
 
@@ -187,8 +203,8 @@ bool ReportPreview::exportSheet()
         return false;
     const QString suggested =
         (title_.isEmpty() ? QStringLiteral("planilha") : title_) + QStringLiteral(".xlsx");
-    const QString chosen = seams::shell().saveFileName(
-        this, QStringLiteral("Exportar planilha"), suggested,
+    const QString chosen = seams::chooseSaveFile(
+        this, seams::FileKind::Planilha, QStringLiteral("Exportar planilha"), suggested,
         QStringLiteral("Pasta de trabalho do Excel (*.xlsx);;CSV separado por ponto e vírgula (*.csv)"));
     if (chosen.isEmpty())
         return false;
@@ -200,6 +216,8 @@ bool ReportPreview::exportSheet()
         seams::showError(QStringLiteral("Não foi possível salvar a planilha %1: %2").arg(path, result.erro), this);
         return false;
     }
+    seams::rememberFolder(seams::FileKind::Planilha, path);
+    status_->setText(QStringLiteral("Planilha salva em %1").arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
     if (!result.aviso.isEmpty())
         seams::showMessage(result.aviso, this);
     return true;

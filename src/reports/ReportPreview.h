@@ -27,10 +27,12 @@ public:
 
     void showPage(int page);
     void setZoom(Zoom zoom);
-    // Asks for a file name (PDF by default) and writes the document; false when cancelled or failed.
+    // Asks for a file name (PDF by default; the dialog opens in the folder of the last PDF saved, or
+    // the documents folder) and writes the document, then says under the page where the file went;
+    // false when cancelled or failed.
     bool saveDocument();
-    // Listings: asks for a file name (.xlsx by default, .csv when chosen) and writes the listing's
-    // lines there; false when cancelled, failed (the reason shown) or the pages are no listing's.
+    // Listings: asks for a file name (.xlsx by default, .csv when chosen; the folder as for PDFs,
+    // remembered apart) and writes the listing's lines there, saying where; false when cancelled, failed (the reason shown) or the pages are no listing's.
     bool exportSheet();
     // Passes the document to the printer dialog; false when cancelled or failed, and a failure is
     // shown like a failed save.
@@ -52,6 +54,7 @@ private:
     QScrollArea *area_ = nullptr;
     QLabel *view_ = nullptr;
     QLabel *pageLabel_ = nullptr;
+    QLabel *status_ = nullptr; // where the last file was saved
     QToolButton *first_ = nullptr, *prior_ = nullptr, *next_ = nullptr, *last_ = nullptr;
 };
 

@@ -299,4 +299,11 @@ QString gravarFolha(data::TableDataset &folha, const FolhaConvertida &convertida
     }
 }
 
+QString textoGravadas(qsizetype linhas)
+{
+    if (linhas <= 0)
+        return QStringLiteral("Nenhuma linha foi gravada: a planilha não tem linhas abaixo dos títulos.");
+    return linhas == 1 ? QStringLiteral("1 linha gravada") : QStringLiteral("%1 linhas gravadas").arg(linhas);
+}
+
 } // namespace staff

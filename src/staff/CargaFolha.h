@@ -62,4 +62,8 @@ int linhasJaGravadas(fb::Attachment &conexao, const FolhaConvertida &folha);
 // says which workbook line the server refused and why.
 QString gravarFolha(data::TableDataset &folha, const FolhaConvertida &convertida);
 
+// What the clerk is told after a load: how many lines were stored ("170 linhas gravadas"), or that
+// none were because the workbook holds no line under its title row.
+QString textoGravadas(qsizetype linhas);
+
 } // namespace staff

@@ -99,7 +99,7 @@ TFormImportar::~TFormImportar() = default;
 
 bool TFormImportar::importar()
 {
-    const QString caminho = seams::shell().openFileName(this, QStringLiteral("Abrir"), QString());
+    const QString caminho = seams::chooseOpenFile(this, seams::FileKind::FolhaPagamento, QStringLiteral("Abrir"), QString());
     if (caminho.isEmpty())
         return false;
     sheets::Leitura lida;
@@ -161,7 +161,7 @@ bool TFormImportar::carregarDados()
             }
         }
         gravou = true;
-        seams::showMessage(Texts::msgSalvo(), this);
+        seams::showMessage(staff::textoGravadas(convertida.linhas.size()), this);
     });
     return gravou;
 }

@@ -61,10 +61,21 @@ TFormImportarExcel::TFormImportarExcel(TDM &dm, QWidget *parent)
     linha->addWidget(rotuloCargo);
     linha->addWidget(cargo_);
     linha->addStretch(1);
+    // How many lines the grid holds, as the boxes above leave it.
+    auto *contagem = new QLabel(grupo);
+    contagem->setObjectName(QStringLiteral("lbLinhas"));
+    linha->addWidget(contagem);
     QPushButton *sair = widgets::botao(QStringLiteral("bntsair"), QStringLiteral("Sair"), grupo);
     linha->addWidget(sair);
     connect(sair, &QPushButton::clicked, this, &QWidget::close);
     root->addWidget(grupo);
+    data::TableDataset *folha = c_->dataset();
+    const auto conta = [contagem, folha] {
+        contagem->setText(QStringLiteral("Linhas: %1").arg(folha->isActive() ? folha->recordCount() : 0));
+    };
+    connect(folha, &data::TableDataset::rowsChanged, contagem, conta);
+    connect(folha, &data::TableDataset::stateChanged, contagem, conta);
+    conta();
 
     connect(cargo_, &QLineEdit::textChanged, this, &TFormImportarExcel::pesquisaCargo);
     nome->setFocus(); // the clerk types the name first

@@ -23,16 +23,16 @@ const reports::Declaration TFormRHFreqRelatorio = reports::listing(
      {QStringLiteral("Funcionario"), QStringLiteral("NOME_FUNCIONARIO"), 62},
      {QStringLiteral("CARGO"), QStringLiteral("CARGO"), 36},
      {QStringLiteral("SETOR"), QStringLiteral("LOCAL"), 36},
-     {QStringLiteral("DIAS TRAB."), QStringLiteral("DIAS_TRABALHADO"), 17, Qt::AlignHCenter},
+     {QStringLiteral("DIAS TRAB."), QStringLiteral("DIAS_TRABALHADO"), 19, Qt::AlignHCenter},
      {QStringLiteral("FALTAS"), QStringLiteral("FALTAS"), 14, Qt::AlignHCenter},
      {QStringLiteral("ATEST."), QStringLiteral("ATESTADO"), 13, Qt::AlignHCenter},
      {QStringLiteral("L.GEST"), QStringLiteral("LIC_GREDUROZ"), 13, Qt::AlignHCenter},
      {QStringLiteral("FERIAS"), QStringLiteral("DIAS_FERIAS"), 13, Qt::AlignHCenter},
      {QStringLiteral("A.R"), QStringLiteral("ADICIONAL_ZONA_RURAL"), 8},
      {QStringLiteral("A.N"), QStringLiteral("ADICIONAL_NOTURNO"), 8},
-     {QStringLiteral("OBSERVACAO"), QStringLiteral("OBSERVACAO"), 35, Qt::AlignLeft, 6}},
-    {.captionStyle = reports::FontStyle::Bold,
-     .headerLines = {{QStringLiteral("MES REFERENCIA:"), nullptr, QStringLiteral("MES"),
+     {QStringLiteral("OBSERVACAO"), QStringLiteral("OBSERVACAO"), 33, Qt::AlignLeft, 6}},
+    // Captions in the regular 8 pt on white, like the other staff listing.
+    {.headerLines = {{QStringLiteral("MES REFERENCIA:"), nullptr, QStringLiteral("MES"),
                       [] { return DM ? DM->cds_rh_freq_cabeca : nullptr; }}}});
 
 reports::Document *abrirRHFreqRelatorio(QWidget *caller)

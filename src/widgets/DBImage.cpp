@@ -22,8 +22,8 @@ bool DBImage::loadFromFile()
 {
     if (!writable_)
         return false;
-    const QString path = seams::shell().openFileName(
-        this, QStringLiteral("Abrir imagem"),
+    const QString path = seams::chooseOpenFile(
+        this, seams::FileKind::Foto, QStringLiteral("Abrir imagem"),
         QStringLiteral("Imagens (*.jpg *.jpeg *.png *.bmp);;Todos os arquivos (*.*)"));
     if (path.isEmpty())
         return false;

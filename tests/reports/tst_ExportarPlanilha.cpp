@@ -210,7 +210,8 @@ void TstExportarPlanilha::workbookHoldsTheListingsLines()
     QVERIFY(exportar);
     QCOMPARE(exportar->text(), QStringLiteral("Exportar planilha"));
     exportar->click();
-    QCOMPARE(shell.saveSuggestions, QStringList{"FOLHA DE TESTE.xlsx"});
+    QCOMPARE(shell.saveSuggestions.size(), 1);
+    QCOMPARE(QFileInfo(shell.saveSuggestions[0]).fileName(), QStringLiteral("FOLHA DE TESTE.xlsx"));
     QCOMPARE(shell.saveFilters,
              QStringList{"Pasta de trabalho do Excel (*.xlsx);;CSV separado por ponto e vírgula (*.csv)"});
     QVERIFY(QDir(dir.path()).isEmpty());

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -149,9 +150,12 @@ void TestImportar::previewAndStore_data()
     QTest::addColumn<int>("dados");
     QTest::addColumn<int>("extras");
     QTest::addColumn<int>("colunasPrevia");
-    QTest::newRow("data to row 120 and column K") << 119 << 0 << 11;
-    QTest::newRow("13 used columns") << 4 << 2 << 13;
-    QTest::newRow("only the title row") << 0 << 0 << 11;
+    QTest::addColumn<QString>("mensagem"); // what the clerk is told after the load
+    QTest::newRow("data to row 120 and column K") << 119 << 0 << 11 << "119 linhas gravadas";
+    QTest::newRow("13 used columns") << 4 << 2 << 13 << "4 linhas gravadas";
+    QTest::newRow("one line") << 1 << 0 << 11 << "1 linha gravada";
+    QTest::newRow("only the title row") << 0 << 0 << 11
+                                        << QString::fromUtf8("Nenhuma linha foi gravada: a planilha não tem linhas abaixo dos títulos.");
 }
 
 void TestImportar::previewAndStore()
@@ -159,6 +163,7 @@ void TestImportar::previewAndStore()
     QFETCH(int, dados);
     QFETCH(int, extras);
     QFETCH(int, colunasPrevia);
+    QFETCH(QString, mensagem);
     Fixture f;
     const QString caminho = f.csv(QStringLiteral("folha.csv"), folhaDe(dados, extras));
     naImportacao(f, [&](TFormImportar *tela) {
@@ -172,7 +177,7 @@ void TestImportar::previewAndStore()
             QCOMPARE(celulasDaPrevia(tela, dados).mid(0, 11), linhaFolha(dados));
         QVERIFY(f.messages.shown.isEmpty());
         click(tela, QStringLiteral("Button2"));
-        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("Registro salvo com sucesso!")});
+        QCOMPARE(f.messages.texts(), QStringList{mensagem});
         QCOMPARE(tela->controller()->dataset()->recordCount(), dados); // the grid shows what was stored
     });
     QCOMPARE(f.linhasNaFolha(), dados);
@@ -220,7 +225,7 @@ void TestImportar::everyFileKindStoresTheSameLines()
         QCOMPARE(previa.mid(0, 5), (QStringList{"1", "10234", "2024", "3", "JOSÉ DA SILVA"}));
         QCOMPARE(previa.mid(6, 4), (QStringList{"PROFESSOR", "EFETIVO", "EDUCAÇÃO", "ESCOLA MUNICIPAL SÃO JOÃO"}));
     });
-    QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("Registro salvo com sucesso!")});
+    QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("3 linhas gravadas")});
     fb::Transaction tra(f.db.attachment(), fb::TransactionOptions::readCommittedReadOnly());
     fb::Statement st(tra, QStringLiteral("select ID, SERVIDOR, DATA_ADM, coalesce(DPTO, '-'), VALOR from FOLHA "
                                          "order by ID"));
@@ -421,7 +426,7 @@ void TestImportar::serverRefusalStoresNothingAndNamesTheRow()
                  QStringLiteral("Nenhuma linha foi gravada: o servidor recusou a linha 31 da planilha.\n")),
              qPrintable(f.messages.shown.at(0).text));
     QVERIFY(f.messages.shown.at(0).text.contains(QStringLiteral("CK_FOLHA_TESTE")));
-    QVERIFY(!f.messages.texts().contains(QStringLiteral("Registro salvo com sucesso!")));
+    QVERIFY(!f.messages.texts().contains(QStringLiteral("50 linhas gravadas")));
     QCOMPARE(f.dm->cds_folha->changeCount(), 0);
 }
 
@@ -454,7 +459,7 @@ void TestImportar::secondImportAsksFirst()
         f.messages.answers << QMessageBox::Yes;
         importaECarrega(tela, f, f.csv("metade.csv", metade));
         QVERIFY(f.messages.shown.at(0).text.startsWith(QStringLiteral("1 linha(s)")));
-        QCOMPARE(f.messages.texts().last(), QStringLiteral("Registro salvo com sucesso!"));
+        QCOMPARE(f.messages.texts().last(), QStringLiteral("2 linhas gravadas"));
     });
     QCOMPARE(f.linhasNaFolha(), 12);
     QCOMPARE(f.servidor("select count(*) from FOLHA where ID = 2 and MES = '03'"), QStringLiteral("2"));
@@ -498,12 +503,17 @@ void TestImportar::viewerSearches()
         auto *grade = child<widgets::DBGrid>(tela, QStringLiteral("DBGrid1"));
         QCOMPARE(grade->model()->columnCount(), 9);
         QCOMPARE(chaves(f.dm->cds_folha), (QStringList{"1", "2", "3", "4"}));
+        // The count follows what the boxes leave in the grid.
+        auto *contagem = child<QLabel>(tela, QStringLiteral("lbLinhas"));
+        QCOMPARE(contagem->text(), QStringLiteral("Linhas: 4"));
         typeText(child<QLineEdit>(tela, QStringLiteral("Editbusca")), QStringLiteral("silva"));
         QCOMPARE(child<QLineEdit>(tela, QStringLiteral("Editbusca"))->text(), QStringLiteral("SILVA"));
         QCOMPARE(chaves(f.dm->cds_folha), (QStringList{"1", "3"}));
+        QCOMPARE(contagem->text(), QStringLiteral("Linhas: 2"));
         typeText(child<QLineEdit>(tela, QStringLiteral("edtcargo")), QStringLiteral("Prof"));
         QCOMPARE(f.dm->cds_folha->filter(), QStringLiteral("cargo like 'Prof%'"));
         QCOMPARE(chaves(f.dm->cds_folha), (QStringList{"3"}));
+        QCOMPARE(contagem->text(), QStringLiteral("Linhas: 1"));
         tela->close();
     });
     viewer.exec();
@@ -582,6 +592,7 @@ void TestImportar::emptyingTheTable()
     TFormImportarExcel viewer(*f.dm);
     quandoModal([&](QWidget *tela) {
         QCOMPARE(child<widgets::DBGrid>(tela, QStringLiteral("DBGrid1"))->model()->rowCount(), 0);
+        QCOMPARE(child<QLabel>(tela, QStringLiteral("lbLinhas"))->text(), QStringLiteral("Linhas: 0"));
         tela->close();
     });
     viewer.exec();

@@ -106,12 +106,22 @@ QImage ReportPainter::renderPage(const PageModel &model, int page, double dpi)
     const double dotsPerMm = dpi / 25.4;
     QImage img(QSize(qRound(model.pageSize.width() * dotsPerMm), qRound(model.pageSize.height() * dotsPerMm)),
                QImage::Format_RGB32);
+    img.fill(Qt::white);
+    // The page is drawn at the resolution the layout measured its texts at and the PDF is written
+    // at, then scaled down to the picture: type set at a screen's few dots per letter comes out
+    // wider than measured, and a value's box would cut its last letters. Drawn this way every
+    // line breaks, sits and is cut exactly as on paper, at any zoom.
+    const int paperDpm = qRound(kPaperDpi / 0.0254);
+    img.setDotsPerMeterX(paperDpm);
+    img.setDotsPerMeterY(paperDpm);
+    {
+        QPainter p(&img);
+        p.scale(dpi / kPaperDpi, dpi / kPaperDpi);
+        paintPage(p, model, page, kPaperDpi / 25.4);
+    }
     const int dpm = qRound(dpi / 0.0254);
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    paintPage(p, model, page, dotsPerMm);
     return img;
 }
 
@@ -136,7 +146,7 @@ bool ReportPainter::writePdf(const PageModel &model, const QString &path, const 
     QPdfWriter writer(path);
     // The resolution texts are measured at: every half-point size is a whole number of dots
     // there, so the file's glyphs are exactly as wide as the layout measured them.
-    writer.setResolution(720);
+    writer.setResolution(kPaperDpi);
     writer.setPageLayout(pageLayout(model));
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("MIRABELTA"));

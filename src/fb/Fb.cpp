@@ -424,6 +424,17 @@ bool Error::isConnectionLost() const
     return false;
 }
 
+bool Error::isLoginRefused() const
+{
+    return hasCode(isc_login) || hasCode(isc_no_priv);
+}
+
+bool Error::isFileError() const
+{
+    return hasCode(isc_io_error) || hasCode(isc_io_create_err) || hasCode(isc_io_open_err) ||
+           hasCode(isc_io_write_err) || hasCode(isc_io_access_err) || hasCode(isc_sys_request);
+}
+
 ConversionError::ConversionError(const QString &message)
     : std::runtime_error(message.toStdString()), message_(message)
 {
@@ -522,6 +533,16 @@ void Transaction::commit()
             Status st;
             tra_->commit(&st); // releases the interface on success
             tra_ = nullptr;
+        });
+    });
+}
+
+void Transaction::execute(const QString &sql)
+{
+    watched(att_, [&] {
+        guarded([&] {
+            Status st;
+            att_.handle()->execute(&st, tra_, 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr, nullptr);
         });
     });
 }
@@ -848,6 +869,100 @@ void Attachment::executeScript(const QString &script)
         });
         tra.commit();
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::unique_ptr<Service> Service::attach(const QString &host, const QString &user, const QString &password)
+{
+    IService *svc = guarded([&] {
+        Status st;
+        IXpbBuilder *spb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+        IProvider *prov = master()->getDispatcher();
+        IService *s = nullptr;
+        try {
+            if (!user.isEmpty())
+                spb->insertString(&st, isc_spb_user_name, user.toUtf8().constData());
+            if (!password.isEmpty())
+                spb->insertString(&st, isc_spb_password, password.toUtf8().constData());
+            const QByteArray where = (host.isEmpty() ? QString() : host + QLatin1Char(':')).toUtf8() + "service_mgr";
+            s = prov->attachServiceManager(&st, where.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
+        } catch (...) {
+            spb->dispose();
+            prov->release();
+            throw;
+        }
+        spb->dispose();
+        prov->release();
+        return s;
+    });
+    return std::unique_ptr<Service>(new Service(svc));
+}
+
+Service::~Service()
+{
+    if (!svc_)
+        return;
+    try {
+        Status st;
+        svc_->detach(&st);
+    } catch (const FbException &) {
+        svc_->release();
+    }
+}
+
+namespace {
+
+void startTask(IService *svc, unsigned char action, const QList<std::pair<unsigned char, QString>> &texts,
+               unsigned options)
+{
+    guarded([&] {
+        Status st;
+        IXpbBuilder *spb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+        try {
+            spb->insertTag(&st, action);
+            for (const auto &[tag, text] : texts)
+                spb->insertString(&st, tag, text.toUtf8().constData());
+            if (options)
+                spb->insertInt(&st, isc_spb_options, int(options));
+            spb->insertTag(&st, isc_spb_verbose);
+            svc->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
+        } catch (...) {
+            spb->dispose();
+            throw;
+        }
+        spb->dispose();
+    });
+}
+
+} // namespace
+
+void Service::startBackup(const QString &database, const QString &file)
+{
+    startTask(svc_, isc_action_svc_backup, {{isc_spb_dbname, database}, {isc_spb_bkp_file, file}}, 0);
+}
+
+void Service::startRestore(const QString &file, const QString &database)
+{
+    startTask(svc_, isc_action_svc_restore, {{isc_spb_bkp_file, file}, {isc_spb_dbname, database}},
+              isc_spb_res_create);
+}
+
+bool Service::nextLine(QString *line)
+{
+    return guarded([&] {
+        Status st;
+        const unsigned char item = isc_info_svc_line;
+        unsigned char buf[4096];
+        svc_->query(&st, 0, nullptr, 1, &item, sizeof buf, buf);
+        if (buf[0] != isc_info_svc_line)
+            return false;
+        const unsigned len = unsigned(buf[1]) | (unsigned(buf[2]) << 8);
+        if (len == 0 || len > sizeof buf - 3)
+            return false;
+        *line = QString::fromUtf8(reinterpret_cast<const char *>(buf + 3), int(len));
+        return true;
+    });
 }
 
 QStringList splitScript(const QString &script)

@@ -24,18 +24,36 @@ QString semPrefixo(QString linha)
 Contagem acompanhar(fb::Service &svc, const QString &verbo, const Progresso &progresso)
 {
     static const QRegularExpression tabela(QStringLiteral(R"(^(?:writing|restoring) data for table (\S+)$)"));
-    static const QRegularExpression linhas(QStringLiteral(R"(^(\d+) records (?:written|restored)$)"));
+    static const QRegularExpression registros(QStringLiteral(R"(^(\d+) records (?:written|restored)$)"));
     Contagem contagem;
     QString atual;
+    QString bloco, resto;
+    QStringList linhas;
+    // The service hands its output over in blocks of whole lines, the last one maybe cut short.
+    auto proxima = [&](QString *linha) {
+        while (linhas.isEmpty()) {
+            if (!svc.nextLine(&bloco)) {
+                if (resto.isEmpty())
+                    return false;
+                linhas << resto;
+                resto.clear();
+                break;
+            }
+            linhas = (resto + bloco).split(QLatin1Char('\n'));
+            resto = linhas.takeLast();
+        }
+        *linha = linhas.takeFirst();
+        return true;
+    };
     QString linha;
-    while (svc.nextLine(&linha)) {
+    while (proxima(&linha)) {
         linha = semPrefixo(linha);
         if (const auto m = tabela.match(linha); m.hasMatch()) {
             atual = m.captured(1);
             contagem.insert(atual, 0);
             if (progresso)
                 progresso(QStringLiteral("%1: tabela %2 (%3 tabelas até agora)").arg(verbo, atual).arg(contagem.size()));
-        } else if (const auto n = linhas.match(linha); n.hasMatch() && !atual.isEmpty()) {
+        } else if (const auto n = registros.match(linha); n.hasMatch() && !atual.isEmpty()) {
             contagem[atual] = n.captured(1).toLongLong();
         }
     }

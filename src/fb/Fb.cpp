@@ -950,18 +950,41 @@ void Service::startRestore(const QString &file, const QString &database)
 
 bool Service::nextLine(QString *line)
 {
+    // The output is fetched in blocks (one round trip per line would cost more than the work on
+    // a small database); a block comes back when it is full, the task ends, or a second passes.
     return guarded([&] {
-        Status st;
-        const unsigned char item = isc_info_svc_line;
-        unsigned char buf[4096];
-        svc_->query(&st, 0, nullptr, 1, &item, sizeof buf, buf);
-        if (buf[0] != isc_info_svc_line)
-            return false;
-        const unsigned len = unsigned(buf[1]) | (unsigned(buf[2]) << 8);
-        if (len == 0 || len > sizeof buf - 3)
-            return false;
-        *line = QString::fromUtf8(reinterpret_cast<const char *>(buf + 3), int(len));
-        return true;
+        for (;;) {
+            Status st;
+            // One send item: a timeout of one second (tag, two-byte length, four-byte value).
+            const unsigned char send[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
+            const unsigned char item = isc_info_svc_to_eof;
+            std::vector<unsigned char> buf(32768);
+            svc_->query(&st, sizeof send, send, 1, &item, unsigned(buf.size()), buf.data());
+            bool more = false;
+            QByteArray got;
+            for (size_t p = 0; p < buf.size() && buf[p] != isc_info_end;) {
+                const unsigned char tag = buf[p++];
+                if (tag == isc_info_svc_to_eof) {
+                    if (p + 2 > buf.size())
+                        break;
+                    const size_t len = size_t(buf[p]) | (size_t(buf[p + 1]) << 8);
+                    p += 2;
+                    const size_t n = len < buf.size() - p ? len : buf.size() - p;
+                    got.append(reinterpret_cast<const char *>(buf.data() + p), qsizetype(n));
+                    p += n;
+                } else if (tag == isc_info_svc_timeout || tag == isc_info_truncated || tag == isc_info_data_not_ready) {
+                    more = true;
+                } else {
+                    break;
+                }
+            }
+            if (!got.isEmpty()) {
+                *line = QString::fromUtf8(got);
+                return true;
+            }
+            if (!more)
+                return false;
+        }
     });
 }
 

@@ -232,7 +232,7 @@ private:
 
 // A session with a server's service manager (host empty: the embedded engine), for the work
 // the server does on its own files: backup and restore. One task at a time; its output is read
-// line by line until it ends. An error the task met is thrown by the read that reaches it.
+// block by block until it ends. An error the task met is thrown by the read that reaches it.
 class Service {
 public:
     static std::unique_ptr<Service> attach(const QString &host, const QString &user, const QString &password);
@@ -244,7 +244,7 @@ public:
     void startBackup(const QString &database, const QString &file);
     // Creates `database` from the backup `file`; an existing database is never replaced.
     void startRestore(const QString &file, const QString &database);
-    // The next line of the running task's output; false when the task has ended.
+    // The next block of the running task's output (whole lines, the last maybe cut); false at its end.
     bool nextLine(QString *line);
 
 private:

@@ -3,26 +3,25 @@
 # in /usr/bin, a menu entry and its icon. Made from a built tree with
 #   cd build && cpack -G DEB
 # which writes mirabelta_<version>_amd64.deb.
-include(GNUInstallDirs)
-
 set(MIRABELTA_INSTALL_DIR opt/mirabelta)
 install(TARGETS mirabelta mirabelta-admin RUNTIME DESTINATION ${MIRABELTA_INSTALL_DIR})
 file(GLOB MIRABELTA_PACKAGED_DATA CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/installation/*.json ${PROJECT_SOURCE_DIR}/installation/*.png)
 install(FILES ${MIRABELTA_PACKAGED_DATA} DESTINATION ${MIRABELTA_INSTALL_DIR})
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/mirabelta.desktop DESTINATION share/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/installation/brasao.png DESTINATION share/pixmaps RENAME mirabelta.png)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/mirabelta.desktop DESTINATION usr/share/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/installation/brasao.png DESTINATION usr/share/pixmaps RENAME mirabelta.png)
 foreach(program mirabelta mirabelta-admin)
   install(CODE "
-    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/usr/bin\")
     file(CREATE_LINK /${MIRABELTA_INSTALL_DIR}/${program}
-         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${program}\" SYMBOLIC)")
+         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/usr/bin/${program}\" SYMBOLIC)")
 endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mirabelta)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Paths above are from the root of the target system.
+set(CPACK_PACKAGING_INSTALL_PREFIX /)
 set(CPACK_PACKAGE_CONTACT "Secretaria Municipal de Educação <suporte@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Gestão da secretaria municipal de educação")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

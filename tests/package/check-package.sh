@@ -17,7 +17,8 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for dep in libqt6widgets6 libqt6printsupport6 libqt6network6 libqt6gui6 libqt6core6 libfbclient2 fonts-liberation; do
   [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks $dep: $depends"
 done
-dpkg-deb --info "$deb" | grep -q '^ Package: mirabelta$' || fail "wrong package name"
+info=$(dpkg-deb --info "$deb")
+[[ $info == *$'\n Package: mirabelta\n'* ]] || fail "wrong package name"
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for f in ./opt/mirabelta/mirabelta ./opt/mirabelta/mirabelta-admin ./opt/mirabelta/installation.json \

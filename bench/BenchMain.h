@@ -2,6 +2,7 @@
 // What the benchmarks' programs share around their measures: the options --rows, --reps and
 // --dir (plus flags of their own), a throw-away embedded database with the schema, and a run whose
 // server and data errors are reported under the program's name, its files removed afterwards.
+#include "admin/Esquema.h"
 #include "data/FilterExpression.h"
 #include "fb/Fb.h"
 
@@ -58,15 +59,10 @@ inline bool readOptions(Options &opt, const char *usage, const QStringList &flag
     return true;
 }
 
-// A new embedded database at `path` with the schema of the source tree.
+// A new embedded database at `path`, made as mirabelta-admin criar makes one.
 inline std::unique_ptr<fb::Attachment> createSchemaDatabase(const QString &path)
 {
-    auto att = fb::Attachment::create({.host = "", .database = path, .user = "SYSDBA", .password = {}});
-    QFile f(QStringLiteral(MIRABELTA_SOURCE_DIR "/db/schema.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw fb::Error(QStringLiteral("cannot read %1").arg(f.fileName()));
-    att->executeScript(QString::fromUtf8(f.readAll()));
-    return att;
+    return admin::criarBanco({.host = "", .database = path, .user = "SYSDBA", .password = {}});
 }
 
 // Runs `run`, reporting a server or data error under `name`; removes `files` however it ends.

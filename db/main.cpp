@@ -1,5 +1,6 @@
 // mirabelta-demodb: creates a demo database for Vargedo and points the program's config.ini at it.
 #include "DemoDatabase.h"
+#include "admin/Esquema.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -14,16 +15,6 @@ namespace {
 void say(const QString &text)
 {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
-
-QString readText(const QString &path, QString *error)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(path, f.errorString());
-        return {};
-    }
-    return QString::fromUtf8(f.readAll());
 }
 
 // The program reads only these four keys; the host stays empty for embedded access to a local file.
@@ -69,9 +60,6 @@ int main(int argc, char *argv[])
         QStringLiteral("dir"), QCoreApplication::applicationDirPath());
     const QCommandLineOption forceOption(QStringLiteral("force"),
                                          QStringLiteral("substitui um arquivo existente"));
-    const QCommandLineOption schemaOption(
-        QStringLiteral("schema"), QStringLiteral("script do esquema (padrão: o embutido no programa)"),
-        QStringLiteral("file"));
     const QCommandLineOption installationOption(
         QStringLiteral("installation"),
         QStringLiteral("dados da instalação (padrão: installation.json do programa)"), QStringLiteral("file"),
@@ -79,7 +67,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("semente dos dados sorteados"),
                                         QStringLiteral("n"),
                                         QString::number(demo::DemoDatabase::defaultSeed));
-    parser.addOptions({configOption, forceOption, schemaOption, installationOption, seedOption});
+    parser.addOptions({configOption, forceOption, installationOption, seedOption});
     parser.process(app);
 
     if (parser.positionalArguments().size() != 1) {
@@ -111,12 +99,6 @@ int main(int argc, char *argv[])
         say(installation.errorString());
         return 1;
     }
-    const QString schema = readText(
-        parser.isSet(schemaOption) ? parser.value(schemaOption) : QStringLiteral(":/db/schema.sql"), &error);
-    if (schema.isEmpty()) {
-        say(error.isEmpty() ? QStringLiteral("esquema vazio") : error);
-        return 1;
-    }
     QDir().mkpath(QFileInfo(database).absolutePath());
 
     std::unique_ptr<fb::Attachment> att;
@@ -133,11 +115,11 @@ int main(int argc, char *argv[])
         return 1;
     };
     try {
-        att = fb::Attachment::create({.host = QString(),
-                                      .database = database,
-                                      .user = QStringLiteral("SYSDBA"),
-                                      .password = QStringLiteral("masterkey")});
-        att->executeScript(schema);
+        // The same path as mirabelta-admin criar: schema and recorded version.
+        att = admin::criarBanco({.host = QString(),
+                                 .database = database,
+                                 .user = QStringLiteral("SYSDBA"),
+                                 .password = QStringLiteral("masterkey")});
         demo::DemoDatabase demoDb(*att, installation, seed);
         const QMap<QString, int> counts = demoDb.build();
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
@@ -153,6 +135,8 @@ int main(int argc, char *argv[])
         return discard(e.message());
     } catch (const fb::ConversionError &e) {
         return discard(e.message());
+    } catch (const admin::Falha &e) {
+        return discard(e.texto());
     }
     att.reset();
 

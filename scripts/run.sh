@@ -4,6 +4,8 @@
 #   2. configures and builds build/ (RelWithDebInfo, 2 jobs)
 #   3. creates build/bin/demo.fdb and build/bin/config.ini with
 #      build/bin/mirabelta-demodb when the demo database is absent
+#      (a demo database kept from an earlier build is brought to the current schema version
+#      with build/bin/mirabelta-admin atualizar)
 #   4. starts build/bin/mirabelta with the given arguments
 # Without a display (no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM) it
 # stops before step 4 and tells how to use xvfb-run.
@@ -35,6 +37,9 @@ if [[ ! -f $BIN/demo.fdb ]]; then
     rm -f "$BIN/demo.fdb"
     die "mirabelta-demodb failed; no demo database was kept"
   fi
+else
+  "$BIN/mirabelta-admin" atualizar "$BIN/demo.fdb" \
+    || die "the demo database $BIN/demo.fdb could not be upgraded (remove it to have a new one made)"
 fi
 [[ -f $BIN/config.ini ]] || say "warning: $BIN/config.ini is missing (the demo builder writes it)"
 

@@ -424,6 +424,17 @@ bool Error::isConnectionLost() const
     return false;
 }
 
+bool Error::isLoginRefused() const
+{
+    return hasCode(isc_login) || hasCode(isc_no_priv);
+}
+
+bool Error::isFileError() const
+{
+    return hasCode(isc_io_error) || hasCode(isc_io_create_err) || hasCode(isc_io_open_err) ||
+           hasCode(isc_io_write_err) || hasCode(isc_io_access_err) || hasCode(isc_sys_request);
+}
+
 ConversionError::ConversionError(const QString &message)
     : std::runtime_error(message.toStdString()), message_(message)
 {
@@ -522,6 +533,16 @@ void Transaction::commit()
             Status st;
             tra_->commit(&st); // releases the interface on success
             tra_ = nullptr;
+        });
+    });
+}
+
+void Transaction::execute(const QString &sql)
+{
+    watched(att_, [&] {
+        guarded([&] {
+            Status st;
+            att_.handle()->execute(&st, tra_, 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr, nullptr);
         });
     });
 }
@@ -848,6 +869,123 @@ void Attachment::executeScript(const QString &script)
         });
         tra.commit();
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::unique_ptr<Service> Service::attach(const QString &host, const QString &user, const QString &password)
+{
+    IService *svc = guarded([&] {
+        Status st;
+        IXpbBuilder *spb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+        IProvider *prov = master()->getDispatcher();
+        IService *s = nullptr;
+        try {
+            if (!user.isEmpty())
+                spb->insertString(&st, isc_spb_user_name, user.toUtf8().constData());
+            if (!password.isEmpty())
+                spb->insertString(&st, isc_spb_password, password.toUtf8().constData());
+            const QByteArray where = (host.isEmpty() ? QString() : host + QLatin1Char(':')).toUtf8() + "service_mgr";
+            s = prov->attachServiceManager(&st, where.constData(), spb->getBufferLength(&st), spb->getBuffer(&st));
+        } catch (...) {
+            spb->dispose();
+            prov->release();
+            throw;
+        }
+        spb->dispose();
+        prov->release();
+        return s;
+    });
+    return std::unique_ptr<Service>(new Service(svc));
+}
+
+Service::~Service()
+{
+    if (!svc_)
+        return;
+    try {
+        Status st;
+        svc_->detach(&st);
+    } catch (const FbException &) {
+        svc_->release();
+    }
+}
+
+namespace {
+
+void startTask(IService *svc, unsigned char action, const QList<std::pair<unsigned char, QString>> &texts,
+               unsigned options)
+{
+    guarded([&] {
+        Status st;
+        IXpbBuilder *spb = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+        try {
+            spb->insertTag(&st, action);
+            for (const auto &[tag, text] : texts)
+                spb->insertString(&st, tag, text.toUtf8().constData());
+            if (options)
+                spb->insertInt(&st, isc_spb_options, int(options));
+            spb->insertTag(&st, isc_spb_verbose);
+            svc->start(&st, spb->getBufferLength(&st), spb->getBuffer(&st));
+        } catch (...) {
+            spb->dispose();
+            throw;
+        }
+        spb->dispose();
+    });
+}
+
+} // namespace
+
+void Service::startBackup(const QString &database, const QString &file)
+{
+    startTask(svc_, isc_action_svc_backup, {{isc_spb_dbname, database}, {isc_spb_bkp_file, file}}, 0);
+}
+
+void Service::startRestore(const QString &file, const QString &database)
+{
+    startTask(svc_, isc_action_svc_restore, {{isc_spb_bkp_file, file}, {isc_spb_dbname, database}},
+              isc_spb_res_create);
+}
+
+bool Service::nextLine(QString *line)
+{
+    // The output is fetched in blocks (one round trip per line would cost more than the work on
+    // a small database); a block comes back when it is full, the task ends, or a second passes.
+    return guarded([&] {
+        for (;;) {
+            Status st;
+            // One send item: a timeout of one second (tag, two-byte length, four-byte value).
+            const unsigned char send[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
+            const unsigned char item = isc_info_svc_to_eof;
+            std::vector<unsigned char> buf(32768);
+            svc_->query(&st, sizeof send, send, 1, &item, unsigned(buf.size()), buf.data());
+            bool more = false;
+            QByteArray got;
+            for (size_t p = 0; p < buf.size() && buf[p] != isc_info_end;) {
+                const unsigned char tag = buf[p++];
+                if (tag == isc_info_svc_to_eof) {
+                    if (p + 2 > buf.size())
+                        break;
+                    const size_t len = size_t(buf[p]) | (size_t(buf[p + 1]) << 8);
+                    p += 2;
+                    const size_t n = len < buf.size() - p ? len : buf.size() - p;
+                    got.append(reinterpret_cast<const char *>(buf.data() + p), qsizetype(n));
+                    p += n;
+                } else if (tag == isc_info_svc_timeout || tag == isc_info_truncated || tag == isc_info_data_not_ready) {
+                    more = true;
+                } else {
+                    break;
+                }
+            }
+            if (!got.isEmpty()) {
+                *line = QString::fromUtf8(got);
+                return true;
+            }
+            if (!more)
+                return false;
+        }
+    });
 }
 
 QStringList splitScript(const QString &script)

@@ -16,6 +16,7 @@ class IResultSet;
 class IMessageMetadata;
 class IMaster;
 class IStatus;
+class IService;
 } // namespace Firebird
 
 namespace fb {
@@ -32,6 +33,10 @@ public:
     bool isLockConflict() const;
     // The server cannot be reached or dropped the connection (network failure, server stopped).
     bool isConnectionLost() const;
+    // The server refused the user name or the password.
+    bool isLoginRefused() const;
+    // The database file could not be opened or created (missing, no permission, disk full).
+    bool isFileError() const;
 
 private:
     QString message_;
@@ -111,6 +116,8 @@ public:
     Transaction &operator=(const Transaction &) = delete;
     void commit();
     void rollback();
+    // Runs one statement with no parameters and no result (DDL included) in this transaction.
+    void execute(const QString &sql);
     bool isActive() const { return tra_ != nullptr; }
     Firebird::ITransaction *handle() const { return tra_; }
     Attachment &attachment() const { return att_; }
@@ -221,6 +228,28 @@ private:
     ConnectParams params_;
     bool lost_ = false;
     int reconnects_ = 0;
+};
+
+// A session with a server's service manager (host empty: the embedded engine), for the work
+// the server does on its own files: backup and restore. One task at a time; its output is read
+// block by block until it ends. An error the task met is thrown by the read that reaches it.
+class Service {
+public:
+    static std::unique_ptr<Service> attach(const QString &host, const QString &user, const QString &password);
+    ~Service();
+    Service(const Service &) = delete;
+    Service &operator=(const Service &) = delete;
+
+    // Writes a backup of `database` (a path on the server) into `file` (also on the server).
+    void startBackup(const QString &database, const QString &file);
+    // Creates `database` from the backup `file`; an existing database is never replaced.
+    void startRestore(const QString &file, const QString &database);
+    // The next block of the running task's output (whole lines, the last maybe cut); false at its end.
+    bool nextLine(QString *line);
+
+private:
+    explicit Service(Firebird::IService *svc) : svc_(svc) {}
+    Firebird::IService *svc_ = nullptr;
 };
 
 // Splits an isql script into statements, honouring SET TERM, comments and quoted text.

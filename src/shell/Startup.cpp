@@ -2,6 +2,7 @@
 
 #include "shell/Navigation.h"
 #include "app/TDM.h"
+#include "admin/Esquema.h"
 #include "data/ServerErrors.h"
 #include "shell/TFormPrincipal.h"
 #include "shell/ReportHooks.h"
@@ -26,6 +27,17 @@ int run(const QString &programDir, bool runLoop)
         dm = std::make_unique<TDM>(programDir);
     } catch (const fb::Error &e) {
         seams::showError(data::translated(e).message());
+        return 1;
+    }
+    // A database of another version than the program's: say what to run, and end cleanly.
+    QString aviso;
+    try {
+        aviso = admin::avisoDeVersao(dm->conexao());
+    } catch (const fb::Error &e) {
+        aviso = e.message();
+    }
+    if (!aviso.isEmpty()) {
+        seams::showError(aviso);
         return 1;
     }
     DM = dm.get();

@@ -1,4 +1,4 @@
-// db/schema.sql through our own script runner: the tables, their keys, the column types that
+// db/schema.sql as a new database gets it (mirabelta-admin criar's path): the tables, their keys, the column types that
 // matter and the key generators.
 #include "DbQuery.h"
 #include "TestDatabase.h"
@@ -52,6 +52,7 @@ const QList<std::pair<QString, QStringList>> expectedKeys = {
     {"C_TRANSPORTE", {"ID"}},
     {"ENTURMACAO", {"ID"}},
     {"ENTURMACAO_DETALHES", {"ID_DETALHE"}},
+    {"VERSAO_BANCO", {"VERSAO"}}, // the schema versions the database went through
 };
 
 const QStringList generators = {

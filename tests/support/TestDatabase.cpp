@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include "admin/Esquema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTcpSocket>
@@ -11,11 +13,6 @@ QString serverHost()
     return qEnvironmentVariable("MIRABELTA_FB_SERVER", QStringLiteral("127.0.0.1"));
 }
 } // namespace
-
-QString TestDatabase::schemaPath()
-{
-    return qEnvironmentVariable("MIRABELTA_SCHEMA", QStringLiteral(MIRABELTA_SOURCE_DIR "/db/schema.sql"));
-}
 
 bool TestDatabase::serverAvailable()
 {
@@ -39,13 +36,8 @@ TestDatabase::TestDatabase(bool withSchema, Access access)
         params_.user = QStringLiteral("SYSDBA");
     }
     params_.database = QDir(dir_).filePath(name);
-    att_ = fb::Attachment::create(params_);
-    if (withSchema) {
-        QFile f(schemaPath());
-        if (!f.open(QIODevice::ReadOnly))
-            throw fb::Error(QStringLiteral("schema not found: ") + schemaPath());
-        att_->executeScript(QString::fromUtf8(f.readAll()));
-    }
+    // Databases with the schema are made the way mirabelta-admin criar makes them.
+    att_ = withSchema ? admin::criarBanco(params_) : fb::Attachment::create(params_);
 }
 
 TestDatabase::~TestDatabase()

@@ -9,7 +9,8 @@
 class TestDatabase {
 public:
     enum class Access { Embedded, Server };
-    // Creates the database and applies db/schema.sql unless withSchema is false.
+    // Creates the database with the schema and its recorded version, as mirabelta-admin criar
+    // does; an empty database when withSchema is false.
     explicit TestDatabase(bool withSchema = true, Access access = Access::Embedded);
     ~TestDatabase();
 
@@ -19,7 +20,6 @@ public:
     std::unique_ptr<fb::Attachment> connectAgain() const { return fb::Attachment::connect(params_); }
     // True when the local server is reachable for tests of several workstations.
     static bool serverAvailable();
-    static QString schemaPath();
 
 private:
     QString dir_;

@@ -159,8 +159,8 @@ int run(const Options &opt, const QString &path)
     table.push_back({QStringLiteral("opening the register, window created to the first painted list (%1 rows)")
                          .arg(opt.rows),
                      fmtMs(openMedian), QStringLiteral("dataset open %1").arg(fmtMs(refOpen)),
-                     fmtRatio(openMedian / refOpen), QStringLiteral("≤ 2.2×"),
-                     yesNo(openMedian <= 2.2 * refOpen)});
+                     fmtRatio(openMedian / refOpen), QStringLiteral("≤ 1.3×"),
+                     yesNo(openMedian <= 1.3 * refOpen)});
 
     // ---- keystrokes in "ALUNO"
     auto *aluno = tela->findChild<QLineEdit *>(QStringLiteral("EditAluno"));
@@ -187,8 +187,8 @@ int run(const Options &opt, const QString &path)
                      fmtMs(keyMedian), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("≤ 16 ms"),
                      yesNo(keyMedian <= 16)});
     table.push_back({QStringLiteral("a key in \"ALUNO\" to the repainted list, worst of %1").arg(keys.size()),
-                     fmtMs(keyWorst), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("≤ 50 ms"),
-                     yesNo(keyWorst <= 50)});
+                     fmtMs(keyWorst), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("≤ 33 ms"),
+                     yesNo(keyWorst <= 33)});
 
     // ---- "Fila Espera" and "Filtro"
     auto *fila = tela->findChild<QPushButton *>(QStringLiteral("bntfilaespera"));

@@ -293,6 +293,7 @@ void TableDataset::load()
     fields_ = std::move(defs);
     resolveLookups();
     store_ = std::move(rows); // the old rows go before the arena that holds them
+    changesMoved();
     arena_ = std::move(arena);
     sortIndex_ = sortIndex;
     for (auto &a : aggregates_)
@@ -313,6 +314,7 @@ void TableDataset::close()
     for (TableDataset *d : details_)
         d->close();
     store_.clear();
+    changesMoved();
     arena_.reset();
     fetched_ = {};
     ordered_.clear();
@@ -719,6 +721,7 @@ void TableDataset::insert()
     cursor_ = at;
     editing_ = rec;
     inserting_ = true;
+    changesMoved();
     startEditBuffer(nullptr);
     if (master_)
         buffer_[storedIndex(detailField_)] = master_->value(masterField_);
@@ -771,6 +774,7 @@ void TableDataset::appendRows(const QStringList &fields, const QVector<QList<fb:
         last = &store_.back();
         last->current = std::move(p);
         last->status = RowStatus::Inserted;
+        changesMoved();
         last->changeSeq = nextSeq_++;
         ordered_.push_back(last);
     }
@@ -842,6 +846,7 @@ void TableDataset::postRow()
     }
     editing_ = nullptr;
     inserting_ = modified_ = false;
+    changesMoved();
     buffer_.clear();
     bufferOnServer_.clear();
     state_ = State::Browse;
@@ -864,11 +869,13 @@ void TableDataset::cancel()
         view_.erase(it);
         store_.pop_back(); // the row being inserted is always the last one stored
         editing_ = nullptr;
+        changesMoved();
         setCursor(pos, false);
         emit rowsChanged();
     }
     editing_ = nullptr;
     inserting_ = modified_ = false;
+    changesMoved();
     buffer_.clear();
     bufferOnServer_.clear();
     state_ = State::Browse;
@@ -911,6 +918,7 @@ void TableDataset::remove()
     if (rec->status == RowStatus::Inserted)
         rec->original = PackedRow();
     rec->status = RowStatus::Deleted;
+    changesMoved();
     const int pos = cursor_;
     ordered_.erase(std::find(ordered_.begin(), ordered_.end(), rec));
     view_.erase(view_.begin() + pos);
@@ -1310,6 +1318,10 @@ size_t TableDataset::cacheBytes() const
 
 int TableDataset::changeCount() const
 {
+    // Asked before every filter, search and step, and a scan of a long table each time: counted
+    // again only after something changed a row's state.
+    if (changeCount_ >= 0)
+        return changeCount_;
     int n = 0;
     for (const Rec &r : store_) {
         if (&r == editing_ && inserting_)
@@ -1317,6 +1329,7 @@ int TableDataset::changeCount() const
         if (r.status == RowStatus::Deleted ? r.original.isValid() : r.status != RowStatus::Unchanged)
             ++n;
     }
+    changeCount_ = n;
     return n;
 }
 
@@ -1564,6 +1577,7 @@ void TableDataset::commitLog()
             r.serverBlobs.reset();
         }
     }
+    changesMoved();
     if (!hadDeletes)
         return;
     std::deque<Rec> kept;
@@ -1576,6 +1590,7 @@ void TableDataset::commitLog()
             newCur = &kept.back();
     }
     store_ = std::move(kept);
+    changesMoved();
     rebuildView(newCur);
     emit rowsChanged();
     emit currentChanged();
@@ -1605,6 +1620,7 @@ void TableDataset::cancelUpdates()
         kept.push_back(std::move(r));
     }
     store_ = std::move(kept);
+    changesMoved();
     rebuildView();
     emit rowsChanged();
     emit currentChanged();

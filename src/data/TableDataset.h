@@ -237,6 +237,9 @@ private:
     // One transaction: every change, then commit; rolled back when any is refused.
     void sendChanges(const std::vector<Change> &changes, int maxErrors, ApplyResult &result);
     void commitLog();
+    // Every step that changes a row's status, or which row is being inserted, calls this.
+    void changesMoved() { changeCount_ = -1; }
+    mutable int changeCount_ = -1; // changeCount() as last counted; -1: to count again
     QString insertSql(QList<fb::Value> &params, const Rec &rec) const;
     QString updateSql(QList<fb::Value> &params, const Rec &rec) const;
     QString deleteSql(QList<fb::Value> &params, const Rec &rec) const;

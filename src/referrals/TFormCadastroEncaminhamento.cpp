@@ -127,6 +127,8 @@ TFormCadastroEncaminhamento::TFormCadastroEncaminhamento(TDM &dm, QWidget *paren
     resize(1280, 760);
 
     dm_.cdsvagas->addUnsentGuard(this, [this] { vagasPendentes(); });
+    lidosAoAbrir_ = !ds->isActive();
+    vagasLidasAoAbrir_ = !dm_.cdsvagas->isActive();
     c_->start();
     // The referral dataset was opened by the controller; the vacancy and president rows with it.
     widgets::guarded(this, [this] {
@@ -158,7 +160,7 @@ void TFormCadastroEncaminhamento::formShow()
 {
     widgets::guarded(this, [this] {
         atualizaIdade();
-        bntfiltroClick();
+        filtroAoMostrar();
         buscaAluno_->setFocus(Qt::OtherFocusReason);
         mostraTotal();
         bntdataClick();
@@ -175,15 +177,32 @@ void TFormCadastroEncaminhamento::mostraTotal()
 
 void TFormCadastroEncaminhamento::bntfiltroClick()
 {
-    widgets::guarded(this, [this] {
-        data::TableDataset *ds = c_->dataset();
-        ds->reload([&] { ds->setFiltered(false); });
-        data::TableDataset *vagas = dm_.cdsvagas;
-        vagas->reload([&] { vagas->setFiltered(false); });
-        mostraTotal();
-        montaVagasDoEncaminhamento();
-        atualizaSerie();
-    });
+    widgets::guarded(this, [this] { semFiltros(true, true); });
+}
+
+void TFormCadastroEncaminhamento::filtroAoMostrar()
+{
+    // A table this window read a moment ago, as it opened, holds rows nobody has seen yet: reading
+    // it again would only double the wait. A table read earlier, by another window, is read again,
+    // as "Filtro" does.
+    const bool lerEncaminhamentos = !lidosAoAbrir_, lerVagas = !vagasLidasAoAbrir_;
+    lidosAoAbrir_ = vagasLidasAoAbrir_ = false;
+    semFiltros(lerEncaminhamentos, lerVagas);
+}
+
+void TFormCadastroEncaminhamento::semFiltros(bool lerEncaminhamentos, bool lerVagas)
+{
+    const auto semFiltro = [](data::TableDataset *ds, bool ler) {
+        if (ler)
+            ds->reload([&] { ds->setFiltered(false); });
+        else
+            ds->setFiltered(false);
+    };
+    semFiltro(c_->dataset(), lerEncaminhamentos);
+    semFiltro(dm_.cdsvagas, lerVagas);
+    mostraTotal();
+    montaVagasDoEncaminhamento();
+    atualizaSerie();
 }
 
 void TFormCadastroEncaminhamento::bntdataClick()

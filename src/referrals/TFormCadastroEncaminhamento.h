@@ -68,6 +68,10 @@ private:
 
     void carimba(bool novo);
     void formShow();
+    // "Filtro" as the window shows: rows this window has just read are not read again.
+    void filtroAoMostrar();
+    // Every row of the referrals and of the vacancies shown, each read again from the server or not.
+    void semFiltros(bool lerEncaminhamentos, bool lerVagas);
     void mostraTotal();
     // The labels of the current row.
     void atualizaNome();
@@ -107,4 +111,6 @@ private:
     widgets::BlinkingText *pisca_ = nullptr;
     QString filaFiltro_; // the waiting-queue filter last set by "Fila Espera"
     bool limpandoBuscas_ = false;
+    // The referral (vacancy) rows were read by this window's opening and not shown yet.
+    bool lidosAoAbrir_ = false, vagasLidasAoAbrir_ = false;
 };

@@ -34,6 +34,16 @@ public:
     explicit IndicadorDeLinha(QTableView *view) : QHeaderView(Qt::Vertical, view), view_(view) {}
     bool marca = false;
 
+    // The header shows row numbers, and the widest is the last row's. The base class measures the
+    // first and the last hundred sections after every rebuild of the rows: on a long list that
+    // was the larger part of a search's keystroke.
+    QSize sizeHint() const override
+    {
+        if (count() == 0)
+            return QHeaderView::sizeHint();
+        return sectionSizeFromContents(count() - 1).expandedTo(sectionSizeFromContents(0));
+    }
+
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {

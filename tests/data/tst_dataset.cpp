@@ -65,6 +65,8 @@ class TstDataset : public QObject {
 private slots:
     void init();
     void cleanup();
+    void changeCountAfterEveryStep_data();
+    void changeCountAfterEveryStep();
     void roundTripThroughApply_data();
     void roundTripThroughApply();
     void stateTransitions();
@@ -110,6 +112,53 @@ void TstDataset::init()
 void TstDataset::cleanup()
 {
     db_.reset();
+}
+
+void TstDataset::changeCountAfterEveryStep_data()
+{
+    // Steps, one letter each, over rows 1, 2 and 3 with the cursor on row 1: i insert row 9 (being
+    // typed), p post, c cancel, e edit the current row and change it, d delete the current row,
+    // n next row, u give every change up, a apply. After each step the count of changes.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QList<int>>("counts");
+    QTest::newRow("insert, post, cancel another") << "ipic" << QList<int>{0, 1, 1, 1};
+    QTest::newRow("edit, delete it, next, delete") << "epdnd" << QList<int>{0, 1, 1, 1, 2};
+    QTest::newRow("insert posted then deleted") << "ipd" << QList<int>{0, 1, 0};
+    QTest::newRow("give up") << "epnepu" << QList<int>{0, 1, 1, 1, 2, 0};
+    QTest::newRow("apply with a delete, then edit") << "dipaep" << QList<int>{1, 1, 2, 0, 0, 1};
+    QTest::newRow("apply without a delete") << "epaip" << QList<int>{0, 1, 0, 0, 1};
+}
+
+// The count is asked after every step (a search asks it before every keystroke's filter): a
+// count kept from an earlier step would let a step read the table again over unsent work.
+void TstDataset::changeCountAfterEveryStep()
+{
+    QFETCH(QString, steps);
+    QFETCH(QList<int>, counts);
+    for (int id : {1, 2, 3})
+        db_->attachment().executeOnce("INSERT INTO TIPOS (ID, TXT) VALUES (?, 'A')", {id});
+    auto ds = openTable(db_->attachment(), "TIPOS", "ID");
+    QCOMPARE(ds->changeCount(), 0);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        switch (steps[i].toLatin1()) {
+        case 'i':
+            ds->insert();
+            ds->setValue("ID", Value(qint64(9)));
+            break;
+        case 'p': ds->post(); break;
+        case 'c': ds->cancel(); break;
+        case 'e':
+            ds->edit();
+            ds->setValue("TXT", Value(QStringLiteral("B%1").arg(i)));
+            break;
+        case 'd': ds->remove(); break;
+        case 'n': ds->next(); break;
+        case 'u': ds->cancelUpdates(); break;
+        case 'a': QVERIFY(ds->applyUpdates().ok()); break;
+        }
+        QVERIFY2(ds->changeCount() == counts[i],
+                 qPrintable(QStringLiteral("after step %1 (%2): %3 changes").arg(i).arg(steps[i]).arg(ds->changeCount())));
+    }
 }
 
 void TstDataset::roundTripThroughApply_data()

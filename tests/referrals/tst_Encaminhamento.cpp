@@ -41,6 +41,8 @@ class TstEncaminhamento : public QObject {
     Q_OBJECT
 private slots:
     void openingShowsTheYearAndFiltroShowsAll();
+    void opensReadingEachTableOnce_data();
+    void opensReadingEachTableOnce();
     void newReferralStamped();
     void salvarNeedsAName_data();
     void salvarNeedsAName();
@@ -116,6 +118,56 @@ void TstEncaminhamento::openingShowsTheYearAndFiltroShowsAll()
     QVERIFY(!f.dm->cdsaluno->isActive());
     QVERIFY(!f.dm->cdsvagas->isActive());
     QVERIFY(!f.dm->cdspresidente->isActive());
+}
+
+void TstEncaminhamento::opensReadingEachTableOnce_data()
+{
+    QTest::addColumn<bool>("encaminhamentosAbertos");
+    QTest::addColumn<bool>("vagasAbertas");
+    QTest::newRow("neither open") << false << false;
+    QTest::newRow("referrals read by another window") << true << false;
+    QTest::newRow("vacancies read by another window") << false << true;
+    QTest::newRow("both read by another window") << true << true;
+}
+
+// The register shows what the server holds as it opens, reading each table once: a table it had
+// to open is not read again by the showing "Filtro", a table another window read earlier is.
+void TstEncaminhamento::opensReadingEachTableOnce()
+{
+    QFETCH(bool, encaminhamentosAbertos);
+    QFETCH(bool, vagasAbertas);
+    Fixture f;
+    f.vagas();
+    f.encaminhamento({1, QDate(2024, 3, 1), "PRIMEIRO"});
+    data::TableDataset *ds = f.dm->cdsaluno, *vagas = f.dm->cdsvagas;
+    if (encaminhamentosAbertos)
+        ds->open();
+    if (vagasAbertas)
+        vagas->open();
+    // Saved after the other window read its rows.
+    f.encaminhamento({2, QDate(2024, 3, 2), "SEGUNDO"});
+    f.vaga(5, kBarao, kPeriodo, QStringLiteral("VESPERTINO"), 3);
+
+    int leiturasEncaminhamentos = 0, leiturasVagas = 0;
+    const auto contaLeituras = [](data::TableDataset *d, int *leituras) {
+        QObject::connect(d, &data::TableDataset::stateChanged, d, [d, leituras, ativo = d->isActive()]() mutable {
+            if (d->isActive() && !ativo)
+                ++*leituras;
+            ativo = d->isActive();
+        });
+    };
+    contaLeituras(ds, &leiturasEncaminhamentos);
+    contaLeituras(vagas, &leiturasVagas);
+    TFormCadastroEncaminhamento screen(*f.dm);
+    screen.show();
+    QCOMPARE(leiturasEncaminhamentos, 1);
+    QCOMPARE(leiturasVagas, 1);
+    QCOMPARE(codigos(ds), (QStringList{"1", "2"}));
+    QCOMPARE(vagas->allRows({QStringLiteral("VAGA_CODIGO")}).size(), 5);
+    // "Filtro" reads both again.
+    click(&screen, "bntfiltro");
+    QCOMPARE(leiturasEncaminhamentos, 2);
+    QCOMPARE(leiturasVagas, 2);
 }
 
 void TstEncaminhamento::newReferralStamped()

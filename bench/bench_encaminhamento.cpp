@@ -1,8 +1,10 @@
 // Benchmark of the referral register on a large referral table, with the window really shown.
 //
-//   build/bench/bench_encaminhamento [--rows 100000] [--dir /tmp] [--reps 5] [--keys 60]
+//   build/bench/bench_encaminhamento [--rows 100000] [--dir /tmp] [--reps 5] [--keys 60] [--server]
 //
-// Creates an embedded database in --dir, fills ENCAMINHAMENTO with generated rows shaped like the
+// Creates an embedded database in --dir (with --server, a database of the local server at
+// 127.0.0.1, user SYSDBA, password from ISC_PASSWORD, else masterkey; --dir must be a folder the
+// server can write), fills ENCAMINHAMENTO with generated rows shaped like the
 // real ones (the same generator as bench_dataset) and a few hundred vacancy rows, then measures in
 // the same run, on the offscreen platform unless QT_QPA_PLATFORM says otherwise:
 //   - the referral dataset's own open (close, open) as the reference;
@@ -14,6 +16,7 @@
 // Prints a Markdown table (measure | value | reference | ratio | target | met?). A benchmark, not
 // a test: it is not registered with CTest.
 #include "Measures.h"
+#include "admin/Esquema.h"
 #include "ReferralRows.h"
 #include "app/Installation.h"
 #include "app/TDM.h"
@@ -73,11 +76,12 @@ struct Options {
     QString dir = QStringLiteral("/tmp");
     int reps = 5;
     int keys = 60;
+    bool server = false;
 };
 
 int usage()
 {
-    std::fprintf(stderr, "usage: bench_encaminhamento [--rows 100000] [--dir /tmp] [--reps 5] [--keys 60]\n");
+    std::fprintf(stderr, "usage: bench_encaminhamento [--rows 100000] [--dir /tmp] [--reps 5] [--keys 60] [--server]\n");
     return 2;
 }
 
@@ -99,21 +103,16 @@ void fill(fb::Attachment &att, int rows)
     tra.commit();
 }
 
-int run(const Options &opt, const QString &path)
+int run(const Options &opt, const fb::ConnectParams &params)
 {
     std::vector<Line> table;
-    QFile::remove(path);
     say(QStringLiteral("bench_encaminhamento: %1 rows, %2 repetitions, %3 keys, database %4")
             .arg(opt.rows)
             .arg(opt.reps)
             .arg(opt.keys)
-            .arg(path));
+            .arg(params.connectionString()));
     {
-        auto att = fb::Attachment::create({.host = "", .database = path, .user = "SYSDBA", .password = {}});
-        QFile f(QStringLiteral(MIRABELTA_SOURCE_DIR "/db/schema.sql"));
-        if (!f.open(QIODevice::ReadOnly))
-            throw fb::Error(QStringLiteral("cannot read %1").arg(f.fileName()));
-        att->executeScript(QString::fromUtf8(f.readAll()));
+        auto att = admin::criarBanco(params);
         const auto t0 = Clock::now();
         fill(*att, opt.rows);
         say(QStringLiteral("filled ENCAMINHAMENTO: %1 rows in %2").arg(opt.rows).arg(fmtMs(msSince(t0))));
@@ -122,7 +121,7 @@ int run(const Options &opt, const QString &path)
     inst.load(QStringLiteral(MIRABELTA_SOURCE_DIR "/installation/installation.json"));
     app::ScopedInstallation instGuard(inst);
 
-    TDM dm(fb::Attachment::connect({.host = "", .database = path, .user = "SYSDBA", .password = {}}));
+    TDM dm(fb::Attachment::connect(params));
     DM = &dm;
     data::TableDataset *ds = dm.cdsaluno;
 
@@ -269,20 +268,29 @@ int main(int argc, char **argv)
             opt.keys = next().value_or(QString()).toInt(&ok);
         else if (a == QLatin1String("--dir"))
             opt.dir = next().value_or(QString());
+        else if (a == QLatin1String("--server"))
+            opt.server = true;
         else
             return usage();
         if (!ok || opt.rows < 2 || opt.reps < 1 || opt.keys < 1 || opt.dir.isEmpty())
             return usage();
     }
     const QString path = QDir(opt.dir).filePath(QStringLiteral("mirabelta-bench-enc-%1.fdb").arg(::getpid()));
+    fb::ConnectParams params{.host = opt.server ? QStringLiteral("127.0.0.1") : QString(), .database = path,
+                             .user = QStringLiteral("SYSDBA"),
+                             .password = opt.server ? qEnvironmentVariable("ISC_PASSWORD", QStringLiteral("masterkey"))
+                                                    : QString()};
     int rc = 1;
     try {
-        rc = run(opt, path);
+        rc = run(opt, params);
     } catch (const fb::Error &e) {
         std::fprintf(stderr, "bench_encaminhamento: %s\n", e.message().toUtf8().constData());
     } catch (const data::DataError &e) {
         std::fprintf(stderr, "bench_encaminhamento: %s\n", e.message().toUtf8().constData());
     }
-    QFile::remove(path);
+    try {
+        fb::Attachment::connect(params)->dropDatabase();
+    } catch (const fb::Error &) {
+    }
     return rc;
 }

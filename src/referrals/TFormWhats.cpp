@@ -2,6 +2,7 @@
 #include "widgets/Botao.h"
 
 #include "app/Installation.h"
+#include "rules/UFuncoes.h"
 #include "seams/Messages.h"
 #include "seams/Shell.h"
 #include "widgets/WindowBehaviours.h"
@@ -87,11 +88,7 @@ QString TFormWhats::msgNaoAbriu()
 
 QString TFormWhats::ApenasNumerosStr(const QString &texto)
 {
-    QString digitos;
-    for (QChar c : texto)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digitos += c;
-    return digitos;
+    return rules::apenasDigitos(texto);
 }
 
 QString TFormWhats::enderecoDireto(const QString &endpoint, const QString &ddi, const QString &telefone)

@@ -175,6 +175,15 @@ DataValidada fnc_ValidaData(const QString &texto, const QDate &hoje)
     return DataValidada::data(escreverData(*data));
 }
 
+QString apenasDigitos(const QString &texto)
+{
+    QString digitos;
+    for (QChar c : texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digitos += c;
+    return digitos;
+}
+
 bool TestaCpf(const QString &cpf)
 {
     if (cpf.size() < 2)

@@ -72,6 +72,9 @@ DataValidada fnc_ValidaData(const QString &texto, const QDate &hoje = seams::tod
 // True when the last two characters are the modulus-11 check digits of the digits before them.
 // ".", "-" and "/" are skipped; any other non-digit makes the text invalid.
 bool TestaCpf(const QString &cpf);
+// The digits 0 to 9 of the text, in order; everything else (masks, blanks, other scripts' digits)
+// left out.
+QString apenasDigitos(const QString &texto);
 
 // Folds the accented letters of the folding table; every other character passes unchanged.
 QString RACT(const QString &texto);

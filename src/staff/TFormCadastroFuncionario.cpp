@@ -300,10 +300,7 @@ void TFormCadastroFuncionario::avisaCpfDeOutro()
     const QString texto = rules::textoDoCampo(cpf_);
     if (texto.isEmpty() || texto.contains(u' ') || !rules::TestaCpf(texto) || texto == cpfAvisado_)
         return;
-    QString digitos;
-    for (QChar ch : texto)
-        if (ch.isDigit())
-            digitos += ch;
+    const QString digitos = rules::apenasDigitos(texto);
     data::TableDataset *ds = c_->dataset();
     const fb::Value id = ds->isActive() && !ds->isEmpty() ? ds->value(QStringLiteral("ID")) : fb::Value();
     widgets::guarded(this, [&] {

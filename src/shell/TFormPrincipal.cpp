@@ -333,10 +333,8 @@ void TFormPrincipal::aplicarNivel(int nivel)
     for (const LinhaNivel &l : kNiveis)
         if (l.nivel == nivel)
             linha = &l;
-    if (!linha)
-        return;
     int coluna = 0;
-    for (const char *c = linha->efeito; *c; ++c) {
+    for (const char *c = linha ? linha->efeito : ""; *c; ++c) {
         if (*c == ' ')
             continue;
         const QString nome = QString::fromLatin1(kColunas[coluna++]);

@@ -37,12 +37,6 @@ struct Chave {
     }
 };
 
-int colunaDoStatus(const QString &status)
-{
-    const int i = int(rules::listaStatusEncaminhamento().indexOf(status));
-    return i < 0 ? kColunasStatus - 1 : i;
-}
-
 void somaEm(LinhaPainel &total, const LinhaPainel &l)
 {
     total.temVaga = total.temVaga || l.temVaga;
@@ -62,6 +56,30 @@ void somaEm(LinhaPainel &total, const LinhaPainel &l)
 Chave chaveDe(const fb::ResultSet &rs)
 {
     return {rs.value(0).toString(), rs.value(1).toString(), rs.value(2).toString()};
+}
+
+QString listaSql(const QStringList &textos)
+{
+    QStringList q;
+    for (const QString &t : textos)
+        q << data::quoted(t);
+    return q.join(QStringLiteral(", "));
+}
+
+// Per school, grade and shift: the period's referrals of each listed state, all of the period,
+// the waiting ones and the oldest waiting one's day. Parameters: the period's first and last day.
+QString sqlEncaminhamentos()
+{
+    QString sql = QStringLiteral("select E, S, T");
+    for (const QString &status : rules::listaStatusEncaminhamento())
+        sql += QStringLiteral(", sum(iif(P = 1 and STATUS = %1, 1, 0))").arg(data::quoted(status));
+    sql += QStringLiteral(", sum(P), sum(W), min(iif(W = 1, DATA_ATENDIMENTO, null)) from ("
+                          "select coalesce(NOME_ESCOLAS, '') E, coalesce(NOMES_SERIES, '') S, "
+                          "coalesce(NOMES_TURNOS, '') T, STATUS, DATA_ATENDIMENTO, "
+                          "iif(DATA_ATENDIMENTO between ? and ?, 1, 0) P, iif(STATUS in (%1), 1, 0) W "
+                          "from ENCAMINHAMENTO) where P = 1 or W = 1 group by 1, 2, 3")
+               .arg(listaSql(statusDeEspera()));
+    return sql;
 }
 
 } // namespace
@@ -133,32 +151,22 @@ Contagem contar(fb::Attachment &conexao, const QDate &de, const QDate &ate, cons
         }
     }
     {
-        // One pass over the referrals: the period's count and the waiting ones of every date, per
-        // state, so the waiting figures come from the same rows.
-        fb::Statement st(tra, QStringLiteral(
-                                  "select coalesce(NOME_ESCOLAS, ''), coalesce(NOMES_SERIES, ''), "
-                                  "coalesce(NOMES_TURNOS, ''), coalesce(STATUS, ''), "
-                                  "sum(case when DATA_ATENDIMENTO between ? and ? then 1 else 0 end), "
-                                  "count(*), min(DATA_ATENDIMENTO) "
-                                  "from ENCAMINHAMENTO group by 1, 2, 3, 4"));
+        // One pass over the referrals of the period or still waiting, grouped by school, grade
+        // and shift alone: each state is a count of its own, so the sort carries no state text.
+        fb::Statement st(tra, sqlEncaminhamentos());
         auto rs = st.openCursor({fb::Value(de), fb::Value(ate)});
         while (rs->next()) {
-            const QString status = rs->value(3).toString();
-            const qint64 periodo = rs->value(4).toInt();
-            const bool espera = statusDeEspera().contains(status);
-            if (periodo == 0 && !espera)
-                continue;
             LinhaPainel &l = linhaDe(chaveDe(*rs));
-            l.porStatus[size_t(colunaDoStatus(status))] += periodo;
-            l.noPeriodo += periodo;
-            if (espera) {
-                l.aguardando += rs->value(5).toInt();
-                if (!rs->isNull(6)) {
-                    const QDate desde = rs->value(6).toDate();
-                    if (!l.esperaDesde.isValid() || desde < l.esperaDesde)
-                        l.esperaDesde = desde;
-                }
+            qint64 conhecidos = 0;
+            for (int i = 0; i < kColunasStatus - 1; ++i) {
+                l.porStatus[size_t(i)] = rs->value(3 + i).toInt();
+                conhecidos += l.porStatus[size_t(i)];
             }
+            l.noPeriodo = rs->value(2 + kColunasStatus).toInt();
+            l.porStatus[kColunasStatus - 1] = l.noPeriodo - conhecidos;
+            l.aguardando = rs->value(3 + kColunasStatus).toInt();
+            if (!rs->isNull(4 + kColunasStatus))
+                l.esperaDesde = rs->value(4 + kColunasStatus).toDate();
         }
     }
     {

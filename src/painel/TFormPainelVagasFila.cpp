@@ -22,7 +22,7 @@
 #include <QLocale>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QStandardItemModel>
+#include <QAbstractTableModel>
 #include <QTableView>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -35,8 +35,88 @@ namespace {
 const QColor kFundoAtencao(0xFF, 0xE2, 0x9A);
 const QColor kFundoTotal(0xE4, 0xE4, 0xE4);
 
-// Role holding the line's position in the count, on the first cell of each table row.
-constexpr int kPapelLinha = Qt::UserRole + 1;
+} // namespace
+
+// The table over the count: the texts of every line made once per count, the rest read on demand.
+class ModeloPainel : public QAbstractTableModel {
+public:
+    // What a line is (kind, school, grade, shift), to find it again after a new count.
+    static constexpr int kPapelChave = Qt::UserRole + 1;
+
+    using QAbstractTableModel::QAbstractTableModel;
+    void preenche(const painel::Contagem *c, const QFont &fonte)
+    {
+        beginResetModel();
+        c_ = c;
+        textos_.clear();
+        textos_.reserve(c->linhas.size());
+        for (const painel::LinhaPainel &l : c->linhas)
+            textos_.append(TFormPainelVagasFila::textosDaLinha(l, c->hoje));
+        negrito_ = fonte;
+        negrito_.setBold(true);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(textos_.size()); }
+    int columnCount(const QModelIndex &pai = {}) const override
+    {
+        return pai.isValid() ? 0 : TFormPainelVagasFila::ColunasTabela;
+    }
+    QVariant headerData(int secao, Qt::Orientation o, int papel) const override
+    {
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole)
+            return TFormPainelVagasFila::titulosColunas().value(secao);
+        return QAbstractTableModel::headerData(secao, o, papel);
+    }
+    QVariant data(const QModelIndex &i, int papel) const override
+    {
+        if (!i.isValid() || i.row() >= textos_.size())
+            return {};
+        const painel::LinhaPainel &l = c_->linhas[i.row()];
+        const bool total = l.tipo != painel::LinhaPainel::Tipo::Combinacao;
+        switch (papel) {
+        case Qt::DisplayRole:
+            return textos_[i.row()].value(i.column());
+        case Qt::TextAlignmentRole:
+            return i.column() >= TFormPainelVagasFila::ColOferta ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                                                 : int(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            if (l.atencao())
+                return QBrush(kFundoAtencao);
+            if (total)
+                return QBrush(kFundoTotal);
+            return {};
+        case Qt::ForegroundRole:
+            if (l.atencao() || total)
+                return QBrush(Qt::black);
+            return {};
+        case Qt::FontRole:
+            if (total || (l.atencao() && (i.column() == TFormPainelVagasFila::ColAtencao ||
+                                          i.column() == TFormPainelVagasFila::ColAguardando ||
+                                          i.column() == TFormPainelVagasFila::ColLivres)))
+                return negrito_;
+            return {};
+        case kPapelChave:
+            return QStringLiteral("%1|%2|%3|%4").arg(int(l.tipo)).arg(l.escola, l.serie, l.turno);
+        default:
+            return {};
+        }
+    }
+    // Widest text of a column, in pixels of `fm`.
+    int largura(int coluna, const QFontMetrics &fm) const
+    {
+        int w = 0;
+        for (const QStringList &t : textos_)
+            w = std::max(w, fm.horizontalAdvance(t.value(coluna)));
+        return w;
+    }
+
+private:
+    const painel::Contagem *c_ = nullptr;
+    QList<QStringList> textos_;
+    QFont negrito_;
+};
+
+namespace {
 
 QString numero(qint64 n)
 {
@@ -170,8 +250,7 @@ void TFormPainelVagasFila::montaTela()
     linhaResumo->addWidget(legenda);
     root->addLayout(linhaResumo);
 
-    modelo_ = new QStandardItemModel(0, ColunasTabela, this);
-    modelo_->setHorizontalHeaderLabels(titulosColunas());
+    modelo_ = new ModeloPainel(this);
     tabela_ = new QTableView(this);
     tabela_->setObjectName(QStringLiteral("gridpainel"));
     tabela_->setModel(modelo_);
@@ -216,13 +295,13 @@ void TFormPainelVagasFila::recontar()
         const int linha = tabela_->currentIndex().row();
         QString chave;
         if (linha >= 0)
-            chave = modelo_->index(linha, 0).data(kPapelLinha + 1).toString();
+            chave = modelo_->index(linha, 0).data(ModeloPainel::kPapelChave).toString();
         const int rolagem = tabela_->verticalScrollBar()->value();
         conta();
         preencheTabela();
         preencheGraficos();
         for (int r = 0; r < modelo_->rowCount() && !chave.isEmpty(); ++r)
-            if (modelo_->index(r, 0).data(kPapelLinha + 1).toString() == chave) {
+            if (modelo_->index(r, 0).data(ModeloPainel::kPapelChave).toString() == chave) {
                 tabela_->setCurrentIndex(modelo_->index(r, 0));
                 break;
             }
@@ -232,40 +311,21 @@ void TFormPainelVagasFila::recontar()
 
 void TFormPainelVagasFila::preencheTabela()
 {
-    using Tipo = painel::LinhaPainel::Tipo;
-    modelo_->removeRows(0, modelo_->rowCount());
-    modelo_->setRowCount(int(contagem_.linhas.size()));
+    modelo_->preenche(&contagem_, tabela_->font());
+    // Widths from the texts themselves: measuring through the view would lay out every line.
+    const QFontMetrics fm(tabela_->font());
     QFont negrito = tabela_->font();
     negrito.setBold(true);
-    for (int r = 0; r < contagem_.linhas.size(); ++r) {
-        const painel::LinhaPainel &l = contagem_.linhas[r];
-        const QStringList textos = textosDaLinha(l, contagem_.hoje);
-        const bool total = l.tipo != Tipo::Combinacao;
-        for (int c = 0; c < ColunasTabela; ++c) {
-            auto *item = new QStandardItem(textos[c]);
-            if (c >= ColOferta)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (total || (l.atencao() && (c == ColAtencao || c == ColAguardando || c == ColLivres)))
-                item->setFont(negrito);
-            if (l.atencao())
-                item->setBackground(kFundoAtencao);
-            else if (total)
-                item->setBackground(kFundoTotal);
-            if (l.atencao() || total)
-                item->setForeground(Qt::black);
-            modelo_->setItem(r, c, item);
-        }
-        QStandardItem *primeiro = modelo_->item(r, 0);
-        primeiro->setData(r, kPapelLinha);
-        // What the line is, to find it again after a new count.
-        primeiro->setData(QStringLiteral("%1|%2|%3|%4").arg(int(l.tipo)).arg(l.escola, l.serie, l.turno),
-                          kPapelLinha + 1);
+    const QFontMetrics fmn(negrito);
+    const QStringList titulos = titulosColunas();
+    for (int c = 0; c < ColunasTabela; ++c) {
+        int w = tabela_->horizontalHeader()->fontMetrics().horizontalAdvance(titulos[c]) + 16;
+        if (c <= ColTurno)
+            w = std::min(std::max(w, modelo_->largura(c, fmn) + 12), c == ColEscola ? 300 : 200);
+        else
+            w = std::max(w, fmn.horizontalAdvance(QStringLiteral("000000")) + 12);
+        tabela_->setColumnWidth(c, w);
     }
-    tabela_->resizeColumnsToContents();
-    if (tabela_->columnWidth(ColEscola) > 260)
-        tabela_->setColumnWidth(ColEscola, 260);
-    if (tabela_->columnWidth(ColSerie) > 200)
-        tabela_->setColumnWidth(ColSerie, 200);
 
     const painel::LinhaPainel *g = contagem_.totalGeral();
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);

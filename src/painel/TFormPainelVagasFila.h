@@ -12,9 +12,9 @@ class QChartView;
 class QDateEdit;
 class QLabel;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 class TDM;
+class ModeloPainel;
 
 class TFormPainelVagasFila : public QDialog {
     Q_OBJECT
@@ -83,6 +83,6 @@ private:
     QChartView *graficoEscolas_ = nullptr;
     QChartView *graficoMeses_ = nullptr;
     QTableView *tabela_ = nullptr;
-    QStandardItemModel *modelo_ = nullptr;
+    ModeloPainel *modelo_ = nullptr;
     bool contado_ = false;
 };

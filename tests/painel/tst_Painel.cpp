@@ -21,7 +21,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,9 +110,9 @@ template <class T> T *child(QWidget *w, const char *name)
 QStringList linhaDaTabela(TFormPainelVagasFila &tela, int linha)
 {
     QStringList out;
-    auto *m = qobject_cast<QStandardItemModel *>(tela.tabela()->model());
+    const QAbstractItemModel *m = tela.tabela()->model();
     for (int c = 0; c < m->columnCount(); ++c)
-        out << m->item(linha, c)->text();
+        out << m->index(linha, c).data().toString();
     return out;
 }
 
@@ -186,9 +185,9 @@ void TstPainel::linhas()
     QCOMPARE(tela.contagem().linhas.size(), 9);
     QCOMPARE(linhaDaTabela(tela, linha).join(u'|'), esperado);
     // Only the lines where families wait while places stand free are painted apart.
-    auto *m = qobject_cast<QStandardItemModel *>(tela.tabela()->model());
+    const QModelIndex primeira = tela.tabela()->model()->index(linha, 0);
     const bool marcada = esperado.endsWith(QLatin1String("SIM"));
-    QCOMPARE(m->item(linha, 0)->background().color() == QColor(0xFF, 0xE2, 0x9A), marcada);
+    QCOMPARE(primeira.data(Qt::BackgroundRole).value<QBrush>().color() == QColor(0xFF, 0xE2, 0x9A), marcada);
     QVERIFY(f->messages.texts().isEmpty());
 }
 

@@ -162,8 +162,10 @@ std::pair<QBarSet *, QBarSet *> montaGraficoEscolas(QChart *chart, const Contage
     auto *eixoY = new QBarCategoryAxis;
     eixoY->append(escolas);
     QFont f = eixoY->labelsFont();
-    f.setPointSizeF(7);
+    f.setPointSizeF(6.5);
     eixoY->setLabelsFont(f);
+    // The schools' names whole: an elided name says nothing.
+    eixoY->setTruncateLabels(false);
     chart->addAxis(eixoY, Qt::AlignLeft);
     serie->attachAxis(eixoY);
     auto *eixoX = new QValueAxis;
@@ -182,9 +184,8 @@ void montaGraficoMeses(QChart *chart, const Contagem &contagem)
     auto *conjunto = new QBarSet(QStringLiteral("Encaminhamentos"));
     conjunto->setColor(kMeses);
     QStringList meses;
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     for (const MesContado &m : contagem.meses) {
-        meses << br.toString(m.mes, QStringLiteral("MMM/yy"));
+        meses << m.mes.toString(QStringLiteral("MM/yy"));
         *conjunto << qreal(m.encaminhamentos);
     }
     auto *serie = new QBarSeries;
@@ -197,6 +198,7 @@ void montaGraficoMeses(QChart *chart, const Contagem &contagem)
     QFont f = eixoX->labelsFont();
     f.setPointSizeF(7);
     eixoX->setLabelsFont(f);
+    eixoX->setTruncateLabels(false);
     chart->addAxis(eixoX, Qt::AlignBottom);
     serie->attachAxis(eixoX);
     auto *eixoY = new QValueAxis;

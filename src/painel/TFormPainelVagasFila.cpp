@@ -153,7 +153,7 @@ QStringList TFormPainelVagasFila::titulosColunas()
                   QStringLiteral("OFERTA"), QStringLiteral("LIVRES")};
     t += rules::listaStatusEncaminhamento();
     t += painel::rotuloOutrosStatus();
-    t += {QStringLiteral("NO PERÍODO"), QStringLiteral("AGUARDANDO"), QStringLiteral("ESPERA (DIAS)"),
+    t += {QStringLiteral("NO PERÍODO"), QStringLiteral("EM ESPERA"), QStringLiteral("MAIOR ESPERA (DIAS)"),
           QStringLiteral("MATRÍCULAS"), QStringLiteral("ATENÇÃO")};
     return t;
 }
@@ -234,7 +234,7 @@ void TFormPainelVagasFila::montaTela()
     graficoMeses_->setObjectName(QStringLiteral("graficomeses"));
     for (QChartView *v : {graficoEscolas_, graficoMeses_}) {
         v->setRenderHint(QPainter::Antialiasing);
-        v->setMinimumHeight(300);
+        v->setMinimumHeight(340);
     }
     graficos->addWidget(graficoEscolas_, 3);
     graficos->addWidget(graficoMeses_, 2);

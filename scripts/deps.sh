@@ -27,6 +27,8 @@ PACKAGES=(
   libxlsxwriter-dev
   libgl-dev
   imagemagick
+  qt6-charts-dev
+  libqt6opengl6-dev
 )
 
 missing=()

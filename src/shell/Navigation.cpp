@@ -14,6 +14,7 @@
 #include "referrals/TFormCadastroVagas.h"
 #include "referrals/TFormCadastroVagasPesquisa.h"
 #include "referrals/TFormPesquisaEncaminhamentoAvancada.h"
+#include "painel/TFormPainelVagasFila.h"
 #include "registers/Screens.h"
 #include "reports/TRelDocMatricula.h"
 #include "staff/TFormCadastroEquipeTecnica.h"
@@ -105,6 +106,7 @@ QList<Destino> montarTabela()
         {"TFormCadastroEncaminhamento", Modal, {}, tela<TFormCadastroEncaminhamento>(), {}},
         {"TFormPesquisaEncaminhamentoAvancada", Reutilizada, QStringLiteral("cdsaluno"), criarPesquisaAvancada, {}},
         {"TFormCadastroVagasPesquisa", Modal, {}, tela<TFormCadastroVagasPesquisa>(), {}},
+        {"TFormPainelVagasFila", Modal, {}, tela<TFormPainelVagasFila>(), {}},
         // Staff.
         // Reused, yet it disposes of itself when it closes, so each opening builds it anew.
         {"TFormCadastroFuncionario",

@@ -196,6 +196,8 @@ void TFormPrincipal::criarMenus()
          QStringLiteral("Relacao de documentos para Matricula"), QStringLiteral("TRelDocMatricula"));
     QMenu *pesquisas = novoMenu(relatorios, QStringLiteral("Pesquisas1"), QStringLiteral("Pesquisas"));
     acao(pesquisas, QStringLiteral("Encaminhamento1"), QStringLiteral("Encaminhamento"));
+    acao(relatorios, QStringLiteral("PainelVagasFila1"), QStringLiteral("Painel de Vagas e Fila"),
+         QStringLiteral("TFormPainelVagasFila"));
 
     QMenu *adm = novoMenu(nullptr, QStringLiteral("Administracao2"), QStringLiteral("&Administração"));
     acao(adm, QStringLiteral("Suporte1"), QStringLiteral("Suporte"));
@@ -331,10 +333,8 @@ void TFormPrincipal::aplicarNivel(int nivel)
     for (const LinhaNivel &l : kNiveis)
         if (l.nivel == nivel)
             linha = &l;
-    if (!linha)
-        return;
     int coluna = 0;
-    for (const char *c = linha->efeito; *c; ++c) {
+    for (const char *c = linha ? linha->efeito : ""; *c; ++c) {
         if (*c == ' ')
             continue;
         const QString nome = QString::fromLatin1(kColunas[coluna++]);
@@ -352,6 +352,22 @@ void TFormPrincipal::aplicarNivel(int nivel)
             acaoPorNome(nome)->setEnabled(ligado);
         }
     }
+    ajustaPainelVagas();
+}
+
+void TFormPrincipal::ajustaPainelVagas()
+{
+    // The vacancy panel goes with the vacancy register: whoever opens "Acesso Vagas" has it. A
+    // level whose "Relatórios" is closed gets the menu with the panel alone in it.
+    const bool vagas = acaoPorNome(QStringLiteral("Setor"))->isEnabled() &&
+                       acaoPorNome(QStringLiteral("AcessoVagas1"))->isEnabled();
+    acaoPorNome(QStringLiteral("PainelVagasFila1"))->setEnabled(vagas);
+    QAction *relatorios = acaoPorNome(QStringLiteral("Relatorios1"));
+    if (!vagas || relatorios->isEnabled())
+        return;
+    relatorios->setEnabled(true);
+    for (const char *nome : {"Atendimentos1", "Formularios1", "Pesquisas1"})
+        acaoPorNome(QString::fromLatin1(nome))->setEnabled(false);
 }
 
 void TFormPrincipal::Login1Click()

@@ -56,6 +56,7 @@ private:
     };
     QHash<QAction *, EstadoInicial> inicio_;
     void voltarAoInicio();
+    void ajustaPainelVagas();
     QLabel *paineis_[5] = {};
     QTimer *tmr1_ = nullptr;
     QTimer *horaFunc_ = nullptr;

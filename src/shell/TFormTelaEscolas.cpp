@@ -34,6 +34,8 @@ TFormTelaEscolas::TFormTelaEscolas(QWidget *parent)
          QStringLiteral("TFormPesquisaEncaminhamentoAvancada"));
     item(relatorios, QStringLiteral("DocumentosparaMatricular1"),
          QStringLiteral("Documentos para Matricular"), QStringLiteral("TRelDocMatricula"));
+    item(relatorios, QStringLiteral("PainelVagasFila1"), QStringLiteral("Painel de Vagas e Fila"),
+         QStringLiteral("TFormPainelVagasFila"));
 
     menu(QStringLiteral("Administracao1"), QStringLiteral("Administracao"));
     itemSair(menu(QStringLiteral("Sair1"), QStringLiteral("Sair")), QStringLiteral("Sair2"));

@@ -23,6 +23,8 @@ TFormTelaVidaEscolar::TFormTelaVidaEscolar(QWidget *parent)
     QAction *pesquisas = item(relatorios, QStringLiteral("Pesquisas1"), QStringLiteral("Pesquisas"));
     pesquisas->setShortcut(QKeySequence(Qt::Key_F3));
     item(relatorios, QStringLiteral("PesquisarEscolas1"), QStringLiteral("Pesquisar Escolas"));
+    item(relatorios, QStringLiteral("PainelVagasFila1"), QStringLiteral("Painel de Vagas e Fila"),
+         QStringLiteral("TFormPainelVagasFila"));
 
     QAction *sair = itemSair(menu(QStringLiteral("Sair1"), QStringLiteral("Sair")), QStringLiteral("Sair2"));
     sair->setShortcut(QKeySequence(Qt::Key_F11));

@@ -94,6 +94,8 @@ private slots:
     void escInTheLoginReturns();
     void levels_data();
     void levels();
+    void vacancyPanelFollowsTheVacancyRegister_data();
+    void vacancyPanelFollowsTheVacancyRegister();
     void accessIsNotCarriedToTheNextUser_data();
     void accessIsNotCarriedToTheNextUser();
     void failureAfterSuccessReturnsToTheStartState();
@@ -199,7 +201,8 @@ void TstMainWindow::levels_data()
     QTest::newRow("3") << 3 << "110111 0-0001- 1- 0-11 -";
     QTest::newRow("4") << 4 << "110111 110001- 1- 0-11 1";
     QTest::newRow("5") << 5 << "110111 0-0100- 10 0-11 1";
-    QTest::newRow("6") << 6 << "100101 0000001 1- 0-11 1";
+    // "Relatórios" opens for the vacancy panel alone (see vacancyPanelFollowsTheVacancyRegister).
+    QTest::newRow("6") << 6 << "110101 0000001 1- 0-11 1";
     QTest::newRow("7") << 7 << "110111 001000- 1- 1010 0";
     QTest::newRow("8") << 8 << "------ ------- -- ---- -";
     QTest::newRow("9") << 9 << "------ ------- -- ---- -";
@@ -232,6 +235,37 @@ void TstMainWindow::levels()
         ligar(p, kColunas[i], estado(p)[i] == '0');
     QVERIFY(ShellFixture::entrar(p, QStringLiteral("NIVEL%1").arg(nivel), "1234").aceito);
     QCOMPARE(estado(p), esperado);
+}
+
+void TstMainWindow::vacancyPanelFollowsTheVacancyRegister_data()
+{
+    QTest::addColumn<int>("nivel");
+    QTest::addColumn<bool>("painel");   // "Painel de Vagas e Fila" enabled
+    QTest::addColumn<bool>("restantes"); // the other entries of "Relatórios" enabled
+    QTest::newRow("1: reports open") << 1 << true << true;
+    QTest::newRow("6: reports closed, the panel alone") << 6 << true << false;
+    QTest::newRow("8: no sector, no panel") << 8 << false << true;
+    QTest::newRow("10") << 10 << true << true;
+}
+
+void TstMainWindow::vacancyPanelFollowsTheVacancyRegister()
+{
+    QFETCH(int, nivel);
+    QFETCH(bool, painel);
+    QFETCH(bool, restantes);
+    TFormPrincipal p;
+    QVERIFY(ShellFixture::entrar(p, QStringLiteral("NIVEL%1").arg(nivel), "1234").aceito);
+    auto acao = [&p](const char *nome) { return p.findChild<QAction *>(QString::fromLatin1(nome)); };
+    QCOMPARE(acao("PainelVagasFila1")->isEnabled(), painel);
+    QCOMPARE(acao("PainelVagasFila1")->isEnabled(),
+             acao("Setor")->isEnabled() && acao("AcessoVagas1")->isEnabled());
+    for (const char *nome : {"Atendimentos1", "Formularios1", "Pesquisas1"})
+        QCOMPARE(acao(nome)->isEnabled(), restantes);
+    // The next user starts again from the window as it started.
+    if (nivel == 6) {
+        QVERIFY(ShellFixture::entrar(p, QStringLiteral("NIVEL1"), "1234").aceito);
+        QVERIFY(acao("Formularios1")->isEnabled());
+    }
 }
 
 void TstMainWindow::accessIsNotCarriedToTheNextUser_data()

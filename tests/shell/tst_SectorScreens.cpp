@@ -146,6 +146,7 @@ void TstSectorScreens::wiring_data()
     row(p, "AcessoPedaggico1", "TFormTelaPedagogico");
     row(p, "AcessoVagas1", "TFormCadastroVagas");
     row(p, "RelacaodedocumentosparaMatricula1", "TRelDocMatricula");
+    row(p, "PainelVagasFila1", "TFormPainelVagasFila");
     row(p, "Presidente1", "TFormCadastroPresidente");
     row(p, "CronogramaEscolar1", "TFormCadastroCronogramaEscolar");
     row(p, "Usuarios1", "TFormCadastroUsuario");
@@ -172,6 +173,7 @@ void TstSectorScreens::wiring_data()
     row(e, "CMEICRECHE1", "TFormTela");
     row(e, "ProcurarVagas1", "TFormPesquisaEncaminhamentoAvancada");
     row(e, "DocumentosparaMatricular1", "TRelDocMatricula");
+    row(e, "PainelVagasFila1", "TFormPainelVagasFila");
 
     const char *v = "TFormTelaVidaEscolar";
     row(v, "Encaminhamento1", "TFormCadastroEncaminhamento");
@@ -180,6 +182,7 @@ void TstSectorScreens::wiring_data()
     row(v, "imgvagas", "TFormCadastroVagas");
     row(v, "Alunos1", "TFormCadastroAluno");
     row(v, "DocumentosparaMatricular1", "TRelDocMatricula");
+    row(v, "PainelVagasFila1", "TFormPainelVagasFila");
 
     const char *r = "TFormTelaRH";
     row(r, "Patrimonio1", "TFormCadastroPatrimonio");

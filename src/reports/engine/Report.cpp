@@ -12,9 +12,14 @@ Report::~Report() = default;
 
 const PageModel &Report::prepare()
 {
-    pages_ = ReportLayout::layout(definition());
+    pages_ = layOut();
     prepared_ = true;
     return pages_;
+}
+
+PageModel Report::layOut() const
+{
+    return ReportLayout::layout(definition());
 }
 
 void Report::releasePages()

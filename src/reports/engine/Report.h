@@ -33,6 +33,11 @@ public:
     // Throws std::runtime_error with the reason when the installation file cannot be read.
     const app::InstallationData &installation() const;
 
+protected:
+    // The pages of one preparation: the definition laid out by ReportLayout. A document whose
+    // pages are not one definition's (several layouts joined) lays them out itself.
+    virtual PageModel layOut() const;
+
 private:
     PageModel pages_;
     bool prepared_ = false;

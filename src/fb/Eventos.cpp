@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <cstdint>
+#include <deque>
 
 using namespace Firebird;
 
@@ -54,6 +56,7 @@ struct Eventos::Estado {
     QByteArray resultado;
     bool escutando = false;
     int conexoes = 0;
+    std::uint64_t geracao = 0; // of the queue whose delivery is awaited
     std::thread fio;
 };
 
@@ -127,18 +130,34 @@ int Eventos::conexoes() const
 void Eventos::executar()
 {
     Estado &e = *estado_;
-    // The block the client fills is copied at once; the count comparison happens here.
-    Chamada chamada([estado = estado_](const unsigned char *dados, unsigned tamanho) {
+    // Every queue gets a callback of its own, numbered: the client may still call the callback of
+    // a queue already delivered and released (with no data), which must not count as the
+    // connection lost. The last few are kept alive; older ones can no longer be called.
+    std::deque<std::unique_ptr<Chamada>> chamadas;
+    auto novaChamada = [&]() -> Chamada * {
+        std::uint64_t geracao = 0;
         {
-            std::lock_guard lock(estado->mutex);
-            estado->entregue = true;
-            if (tamanho == 0 || !dados)
-                estado->perdida = true; // the connection went away under the queued events
-            else
-                estado->resultado = QByteArray(reinterpret_cast<const char *>(dados), qsizetype(tamanho));
+            std::lock_guard lock(e.mutex);
+            geracao = ++e.geracao;
         }
-        estado->acordar.notify_all();
-    });
+        chamadas.push_back(std::make_unique<Chamada>(
+            [estado = estado_, geracao](const unsigned char *dados, unsigned tamanho) {
+                {
+                    std::lock_guard lock(estado->mutex);
+                    if (geracao != estado->geracao)
+                        return;
+                    estado->entregue = true;
+                    if (tamanho == 0 || !dados)
+                        estado->perdida = true; // the connection went away under the queued events
+                    else
+                        estado->resultado = QByteArray(reinterpret_cast<const char *>(dados), qsizetype(tamanho));
+                }
+                estado->acordar.notify_all();
+            }));
+        while (chamadas.size() > 8)
+            chamadas.pop_front();
+        return chamadas.back().get();
+    };
 
     std::unique_ptr<Attachment> att;
     IEvents *fila = nullptr;
@@ -160,8 +179,12 @@ void Eventos::executar()
         }
     };
     auto enfileirar = [&] {
+        // The delivered queue is released before the next is made: the client reuses its slot, and
+        // releasing it afterwards would cancel the new one. Its callback is told nothing (it
+        // belongs to an older number by then).
+        Chamada *chamada = novaChamada();
         soltar(false);
-        fila = att->handle()->queEvents(&st, &chamada, unsigned(bloco.size()),
+        fila = att->handle()->queEvents(&st, chamada, unsigned(bloco.size()),
                                         reinterpret_cast<const unsigned char *>(bloco.constData()));
     };
 

@@ -192,6 +192,7 @@ void TableDataset::mergeServerRows(const QList<qint64> &keys)
             currentTouched = true;
     }
     // Rows the server has and this dataset never read: in the order of the log.
+    size_t added = 0;
     for (qint64 k : keys) {
         auto it = fresh.find(k);
         if (it == fresh.end())
@@ -199,6 +200,7 @@ void TableDataset::mergeServerRows(const QList<qint64> &keys)
         store_.push_back(Rec{std::move(it->second), {}, RowStatus::Unchanged, 0, false, {}, false});
         fresh.erase(it);
         placed.push_back(&store_.back());
+        ++added;
     }
     lastFollow_.rows = int(placed.size());
     lastFollow_.removed = int(removed.size());
@@ -210,8 +212,19 @@ void TableDataset::mergeServerRows(const QList<qint64> &keys)
         const QSet<Rec *> out(removed.begin(), removed.end());
         std::erase_if(ordered_, [&out](Rec *r) { return out.contains(r); });
     }
-    for (Rec *r : placed)
+    // A changed row keeps its place while its neighbours still agree with it (rows of equal sort
+    // value stay in load order, as a full read leaves them); otherwise it moves where it belongs.
+    const size_t replaced = placed.size() - added;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        Rec *r = placed[i];
+        if (i < replaced && sortIndex_ >= 0) {
+            const auto it = std::find(ordered_.begin(), ordered_.end(), r);
+            if (it != ordered_.end() && (it == ordered_.begin() || !rowLess(r, *(it - 1))) &&
+                (it + 1 == ordered_.end() || !rowLess(*(it + 1), r)))
+                continue;
+        }
         placeInOrder(r);
+    }
     const int before = cursor_;
     refilter(cur);
     emit rowsChanged();

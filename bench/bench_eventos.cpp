@@ -21,6 +21,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -100,7 +102,8 @@ int run(const Opts &opt)
     std::vector<Line> table;
     auto a = fb::Attachment::connect(db);
     auto monitor = fb::Attachment::connect(db);
-    TDM b(fb::Attachment::connect(db));
+    auto bOwner = std::make_unique<TDM>(fb::Attachment::connect(db));
+    TDM &b = *bOwner;
     b.cdsaluno->open();
     b.cdsvagas->open();
     waitFor(Clock::now(), [&] { return b.eventos()->escutando(); });
@@ -134,7 +137,12 @@ int run(const Opts &opt)
     refreshes = 0;
     const qint64 readsBefore = serverReads(*monitor);
     const double cpu0 = cpuMs();
-    waitFor(Clock::now(), [] { return false; }, opt.idle * 1000);
+    {
+        // The program's own event loop, asleep until something happens.
+        QEventLoop idle;
+        QTimer::singleShot(opt.idle * 1000, &idle, &QEventLoop::quit);
+        idle.exec();
+    }
     const double cpu = cpuMs() - cpu0;
     const qint64 reads = serverReads(*monitor) - readsBefore;
     table.push_back({QStringLiteral("%1 s with nothing saved: workstation CPU time").arg(opt.idle), fmtMs(cpu),
@@ -162,7 +170,7 @@ int run(const Opts &opt)
     std::vector<std::unique_ptr<fb::Attachment>> ten;
     for (int i = 0; i < 10; ++i)
         ten.push_back(fb::Attachment::connect(db));
-    std::vector<double> afterTen, afterOne;
+    std::vector<double> afterTen, afterOne, tenServer, tenMerge;
     int rowsRead = 0;
     for (int round = 0; round < opt.samples; ++round) {
         for (int i = 0; i < 10; ++i)
@@ -171,6 +179,8 @@ int run(const Opts &opt)
         c.refreshChanged();
         afterTen.push_back(msSince(t0));
         rowsRead += c.lastFollow().rows;
+        tenServer.push_back(c.lastFollow().serverMs);
+        tenMerge.push_back(c.lastFollow().mergeMs);
         save(*ten[0], 1 + round * 101 % opt.rows, QStringLiteral("UM %1").arg(round));
         t0 = Clock::now();
         c.refreshChanged();
@@ -180,12 +190,16 @@ int run(const Opts &opt)
                          .arg(opt.samples).arg(rowsRead),
                      fmtMs(median(afterTen)), QStringLiteral("full reload %1").arg(fmtMs(reload)),
                      fmtRatio(median(afterTen) / reload), QStringLiteral("< 20 ms"), yesNo(median(afterTen) < 20)});
+    table.push_back({QStringLiteral("the same: reading the log and the rows from the server / putting them in place"),
+                     QStringLiteral("%1 / %2").arg(fmtMs(median(tenServer)), fmtMs(median(tenMerge))), QStringLiteral("—"),
+                     QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—")});
     table.push_back({QStringLiteral("one refresh after a single save, median of %1").arg(opt.samples),
                      fmtMs(median(afterOne)), QStringLiteral("full reload %1").arg(fmtMs(reload)),
                      fmtRatio(median(afterOne) / reload), QStringLiteral("< 20 ms"), yesNo(median(afterOne) < 20)});
     printTable(table);
     c.close();
     cAtt.reset();
+    bOwner.reset();
     ten.clear();
     monitor.reset();
     a->dropDatabase();

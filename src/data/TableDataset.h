@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <optional>
 
 namespace data {
@@ -212,6 +213,8 @@ public:
         int entries = 0; // log entries read
         int rows = 0;    // rows read again by key (changed or new)
         int removed = 0; // rows gone from the server
+        double serverMs = 0; // reading the log and the rows
+        double mergeMs = 0;  // putting them in place
     };
     const FollowStats &lastFollow() const { return lastFollow_; }
 
@@ -361,7 +364,8 @@ private:
     void markFollowPoint(fb::Transaction &tra); // at a full read
     void setOutOfDate(bool on);
     void refreshWhenSettled();                  // after an apply or cancel, when one was held back
-    void mergeServerRows(const QList<qint64> &keys);
+    std::unordered_map<qint64, PackedRow> readByKey(fb::Transaction &tra, const QList<qint64> &keys) const;
+    void mergeServerRows(const QList<qint64> &keys, std::unordered_map<qint64, PackedRow> &fresh);
 };
 
 const char *stateName(TableDataset::State s);

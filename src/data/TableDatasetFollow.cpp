@@ -4,6 +4,7 @@
 #include "data/TableDataset.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
@@ -81,6 +82,8 @@ bool TableDataset::refreshChanged()
         setOutOfDate(true);
         return false;
     }
+    QElapsedTimer clock;
+    clock.start();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     std::erase_if(logGaps_, [now](const auto &g) { return now - g.second > kGapLifeMs; });
     const qint64 floor = logGaps_.empty() ? logLast_ : std::min(logLast_, logGaps_.begin()->first - 1);
@@ -88,6 +91,7 @@ bool TableDataset::refreshChanged()
     QSet<qint64> seenKeys;
     qint64 last = logLast_;
     std::map<qint64, qint64> gaps = logGaps_;
+    std::unordered_map<qint64, PackedRow> fresh;
     try {
         fb::Transaction tra(*att_, fb::TransactionOptions::readCommittedReadOnly());
         {
@@ -116,58 +120,63 @@ bool TableDataset::refreshChanged()
             }
             rs->close();
         }
+        // The rows, in the same transaction: one start and one commit for the whole refresh.
+        if (!keys.isEmpty())
+            fresh = readByKey(tra, keys);
         tra.commit();
     } catch (const fb::Error &e) {
         throw translated(e, this);
     }
     logLast_ = last;
     logGaps_ = std::move(gaps);
+    lastFollow_.serverMs = double(clock.nsecsElapsed()) / 1e6;
+    clock.restart();
     if (!keys.isEmpty())
-        mergeServerRows(keys);
+        mergeServerRows(keys, fresh);
+    lastFollow_.mergeMs = double(clock.nsecsElapsed()) / 1e6;
     setOutOfDate(false);
     return true;
 }
 
-void TableDataset::mergeServerRows(const QList<qint64> &keys)
+std::unordered_map<qint64, PackedRow> TableDataset::readByKey(fb::Transaction &tra, const QList<qint64> &keys) const
 {
     const int keyIdx = storedIndex(keyField_);
     if (keyIdx < 0)
         throw DataError(QStringLiteral("%1: campo '%2' não encontrado").arg(name_, keyField_));
     const FieldDef &keyDef = fields_[size_t(keyIdx)];
     std::unordered_map<qint64, PackedRow> fresh;
-    try {
-        fb::Transaction tra(*att_, fb::TransactionOptions::readCommittedReadOnly());
-        std::vector<char> scratch;
-        for (qsizetype at = 0; at < keys.size(); at += kKeysPerRead) {
-            const QList<qint64> part = keys.mid(at, kKeysPerRead);
-            QStringList marks;
-            QList<fb::Value> params;
-            for (qint64 k : part) {
-                marks << QStringLiteral("?");
-                params << fb::Value(k);
-            }
-            fb::Statement stmt(tra, QStringLiteral("select * from (%1) ROWS_BY_KEY where ROWS_BY_KEY.%2 in (%3)")
-                                        .arg(serverSql_, keyField_, marks.join(QLatin1Char(','))));
-            const QList<fb::Column> &cols = stmt.outputs();
-            if (cols.size() != qsizetype(fields_.size()))
-                throw DataError(QStringLiteral("%1: as colunas do servidor mudaram; feche e abra a tela").arg(name_));
-            for (qsizetype i = 0; i < cols.size(); ++i)
-                if (cols[i].name.compare(fields_[size_t(i)].name, Qt::CaseInsensitive) != 0)
-                    throw DataError(
-                        QStringLiteral("%1: as colunas do servidor mudaram; feche e abra a tela").arg(name_));
-            auto rs = stmt.openCursor(params);
-            while (rs->next()) {
-                PackedRow row = PackedRow::fromResult(fields_, *rs, scratch);
-                const qint64 k = keyOf(row, keyDef, fields_, keyIdx);
-                fresh.insert_or_assign(k, std::move(row));
-            }
-            rs->close();
+    std::vector<char> scratch;
+    for (qsizetype at = 0; at < keys.size(); at += kKeysPerRead) {
+        const QList<qint64> part = keys.mid(at, kKeysPerRead);
+        QStringList marks;
+        QList<fb::Value> params;
+        for (qint64 k : part) {
+            marks << QStringLiteral("?");
+            params << fb::Value(k);
         }
-        tra.commit();
-    } catch (const fb::Error &e) {
-        throw translated(e, this);
+        fb::Statement stmt(tra, QStringLiteral("select * from (%1) ROWS_BY_KEY where ROWS_BY_KEY.%2 in (%3)")
+                                    .arg(serverSql_, keyField_, marks.join(QLatin1Char(','))));
+        const QList<fb::Column> &cols = stmt.outputs();
+        bool same = cols.size() == qsizetype(fields_.size());
+        for (qsizetype i = 0; same && i < cols.size(); ++i)
+            same = cols[i].name.compare(fields_[size_t(i)].name, Qt::CaseInsensitive) == 0;
+        if (!same)
+            throw DataError(QStringLiteral("%1: as colunas do servidor mudaram; feche e abra a tela").arg(name_));
+        auto rs = stmt.openCursor(params);
+        while (rs->next()) {
+            PackedRow row = PackedRow::fromResult(fields_, *rs, scratch);
+            const qint64 k = keyOf(row, keyDef, fields_, keyIdx);
+            fresh.insert_or_assign(k, std::move(row));
+        }
+        rs->close();
     }
+    return fresh;
+}
 
+void TableDataset::mergeServerRows(const QList<qint64> &keys, std::unordered_map<qint64, PackedRow> &fresh)
+{
+    const int keyIdx = storedIndex(keyField_);
+    const FieldDef &keyDef = fields_[size_t(keyIdx)];
     Rec *cur = currentRec();
     bool currentTouched = false;
     const QSet<qint64> wanted(keys.begin(), keys.end());

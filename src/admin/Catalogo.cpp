@@ -195,7 +195,10 @@ QStringList diferencas(const Catalogo &esperado, const Catalogo &encontrado)
 {
     QStringList r;
     auto descrito = [](const QString &chave, const QString &valor) {
-        return valor.isEmpty() ? chave : chave + QStringLiteral(" ") + valor;
+        // A trigger is named alone: its code would only bury the name.
+        if (valor.isEmpty() || chave.startsWith(QLatin1String("gatilho ")))
+            return chave;
+        return chave + QStringLiteral(" ") + valor;
     };
     for (auto it = esperado.cbegin(); it != esperado.cend(); ++it) {
         if (!encontrado.contains(it.key()))

@@ -1,10 +1,13 @@
-// The vacancy register on one workstation follows what another saves through the local server;
-// a row being typed holds the refresh back behind a mark that moves nothing, until it is saved.
+// The vacancy register and the referral register's queue position on one workstation follow what
+// another saves through the local server; a row being typed holds the refresh back behind a mark
+// that moves nothing, until it is saved.
+#include "ReferralFixture.h"
 #include "ScreenHelpers.h"
 #include "TestDatabase.h"
 #include "app/Installation.h"
 #include "app/InstallationData.h"
 #include "app/TDM.h"
+#include "referrals/TFormCadastroEncaminhamento.h"
 #include "referrals/TFormCadastroVagas.h"
 #include "seams/Messages.h"
 #include "widgets/DBGrid.h"
@@ -35,6 +38,8 @@ class TstVagasAcompanha : public QObject {
 private slots:
     void registerFollows_data();
     void registerFollows();
+    void queuePositionFollows_data();
+    void queuePositionFollows();
 };
 
 void TstVagasAcompanha::registerFollows_data()
@@ -101,6 +106,52 @@ void TstVagasAcompanha::registerFollows()
     QCOMPARE(gridRows(&screen), rows + 1);
     QCOMPARE(firstValue(*a, "select USUARIO from VAGAS where VAGA_CODIGO = 1").toString(), QStringLiteral("DIGITANDO"));
     ds->close();
+}
+
+void TstVagasAcompanha::queuePositionFollows_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("posicao");
+    QTest::newRow("a referral queued ahead")
+        << "INSERT INTO ENCAMINHAMENTO (CODIGO, NOME_ALUNO, NOME_ESCOLAS, NOMES_SERIES, NOMES_TURNOS, STATUS) "
+           "VALUES (15, 'NOVO', 'CMEI ARCO-IRIS', 'MATERNAL I', 'MATUTINO', 'AGUARDANDO')"
+        << QString::fromUtf8("Posição na fila: 4 de 5");
+    QTest::newRow("one ahead deleted") << "DELETE FROM ENCAMINHAMENTO WHERE CODIGO = 10"
+                                       << QString::fromUtf8("Posição na fila: 2 de 3");
+    QTest::newRow("one behind placed") << "UPDATE ENCAMINHAMENTO SET STATUS = 'ESTUDANDO' WHERE CODIGO = 40"
+                                       << QString::fromUtf8("Posição na fila: 3 de 3");
+}
+
+void TstVagasAcompanha::queuePositionFollows()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, posicao);
+    if (!server())
+        QSKIP("no local Firebird server (scripts/fbserver.sh start)");
+    TestDatabase db(true, TestDatabase::Access::Server);
+    for (int i = 1; i <= 4; ++i)
+        db.attachment().executeOnce(
+            "INSERT INTO ENCAMINHAMENTO (CODIGO, DATA_ATENDIMENTO, NOME_ALUNO, NOME_ESCOLAS, NOMES_SERIES, NOMES_TURNOS, "
+            "STATUS) VALUES (?, ?, ?, 'CMEI ARCO-IRIS', 'MATERNAL I', 'MATUTINO', 'AGUARDANDO')",
+            {i * 10, QDate(2024, 6, 10 - i), QStringLiteral("N%1").arg(i)});
+    TestInstallation installation;
+    seams::RecordingMessages messages;
+    seams::ScopedMessages messagesGuard(&messages);
+    TDM b(db.connectAgain());
+    DM = &b;
+    const auto noDm = qScopeGuard([] { DM = nullptr; });
+    TFormCadastroEncaminhamento screen(b);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QTRY_VERIFY_WITH_TIMEOUT(b.eventos()->escutando(), 5000);
+    QTest::qWait(300);
+    clickRow(&screen, 30);
+    click(&screen, "bntfilaespera");
+    QCOMPARE(label(&screen, "lbposicao"), QString::fromUtf8("Posição na fila: 3 de 4"));
+    db.connectAgain()->executeOnce(sql);
+    QTRY_COMPARE_WITH_TIMEOUT(label(&screen, "lbposicao"), posicao, 1000);
+    QCOMPARE(b.cdsaluno->asInteger("CODIGO"), 30);
+    QVERIFY(!child<QLabel>(&screen, "lbdesatualizada")->isVisible());
 }
 
 QTEST_MAIN(TstVagasAcompanha)

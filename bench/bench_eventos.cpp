@@ -41,7 +41,8 @@ double cpuMs()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
 qint64 scalar(fb::Attachment &att, const QString &sql)
@@ -58,9 +59,11 @@ qint64 scalar(fb::Attachment &att, const QString &sql)
 // Rows the server read for every other connection so far.
 qint64 serverReads(fb::Attachment &monitor)
 {
-    return scalar(monitor, QStringLiteral("select sum(r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS) "
-                                          "from MON$ATTACHMENTS a join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
-                                          "where a.MON$ATTACHMENT_ID <> CURRENT_CONNECTION and a.MON$SYSTEM_FLAG = 0"));
+    return scalar(
+        monitor,
+        QStringLiteral("select sum(r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS) "
+                       "from MON$ATTACHMENTS a join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
+                       "where a.MON$ATTACHMENT_ID <> CURRENT_CONNECTION and a.MON$SYSTEM_FLAG = 0"));
 }
 
 void save(fb::Attachment &att, int codigo, const QString &obs)
@@ -82,16 +85,23 @@ double waitFor(const Clock::time_point t0, const std::function<bool()> &done, in
 int run(const Opts &opt)
 {
     const QString password = qEnvironmentVariable("ISC_PASSWORD", QStringLiteral("masterkey"));
-    fb::ConnectParams db{.host = QStringLiteral("127.0.0.1"),
-                         .database = QDir(opt.dir).filePath(QStringLiteral("mirabelta-bench-eventos-%1.fdb").arg(::getpid())),
-                         .user = QStringLiteral("SYSDBA"), .password = password};
+    fb::ConnectParams db{
+        .host = QStringLiteral("127.0.0.1"),
+        .database = QDir(opt.dir).filePath(QStringLiteral("mirabelta-bench-eventos-%1.fdb").arg(::getpid())),
+        .user = QStringLiteral("SYSDBA"),
+        .password = password};
     say(QStringLiteral("bench_eventos: %1 referrals, 480 vacancy rows, %2 samples, database %3")
-            .arg(opt.rows).arg(opt.samples).arg(db.connectionString()));
+            .arg(opt.rows)
+            .arg(opt.samples)
+            .arg(db.connectionString()));
     {
         auto att = admin::criarBanco(db);
         fb::Transaction tra(*att, fb::TransactionOptions::readCommittedWrite(10));
         insertReferrals(tra, opt.rows);
-        fb::Statement vaga(tra, QStringLiteral("insert into VAGAS (VAGA_CODIGO, ESCOLA, SERIE, TURNO, QTD_VAGAS) values (?, ?, ?, ?, ?)"));
+        fb::Statement vaga(
+            tra,
+            QStringLiteral(
+                "insert into VAGAS (VAGA_CODIGO, ESCOLA, SERIE, TURNO, QTD_VAGAS) values (?, ?, ?, ?, ?)"));
         const QStringList turnos{"MATUTINO", "VESPERTINO", "NOTURNO", "INTEGRAL"};
         for (int i = 0; i < 480; ++i)
             vaga.execute({i + 1, kSchools[i % kSchools.size()], QStringLiteral("%1° ANO").arg(i / 40 + 1),
@@ -107,7 +117,8 @@ int run(const Opts &opt)
     b.cdsaluno->open();
     b.cdsvagas->open();
     waitFor(Clock::now(), [&] { return b.eventos()->escutando(); });
-    waitFor(Clock::now(), [] { return false; }, 500); // the listener's first catching up
+    waitFor(
+        Clock::now(), [] { return false; }, 500); // the listener's first catching up
     int refreshes = 0;
     QObject::connect(&b, &TDM::tabelaMudou, [&] { ++refreshes; });
 
@@ -124,14 +135,16 @@ int run(const Opts &opt)
                    ds->asString(QStringLiteral("OBS")) == obs;
         });
         seen.push_back(ms);
-        waitFor(Clock::now(), [] { return false; }, 50);
+        waitFor(
+            Clock::now(), [] { return false; }, 50);
     }
     const double seenMedian = median(seen), seenWorst = *std::max_element(seen.begin(), seen.end());
-    table.push_back({QStringLiteral("a save on one connection seen in the other's dataset, median of %1").arg(opt.samples),
+    table.push_back({QStringLiteral("a save on one connection seen in the other's dataset, median of %1")
+                         .arg(opt.samples),
                      fmtMs(seenMedian), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("≤ 1000 ms"),
                      yesNo(seenMedian <= 1000)});
-    table.push_back({QStringLiteral("the same, worst of %1").arg(opt.samples), fmtMs(seenWorst), QStringLiteral("—"),
-                     QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—")});
+    table.push_back({QStringLiteral("the same, worst of %1").arg(opt.samples), fmtMs(seenWorst),
+                     QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—")});
 
     // (b) nothing saved for a while
     refreshes = 0;
@@ -145,15 +158,18 @@ int run(const Opts &opt)
     }
     const double cpu = cpuMs() - cpu0;
     const qint64 reads = serverReads(*monitor) - readsBefore;
-    table.push_back({QStringLiteral("%1 s with nothing saved: workstation CPU time").arg(opt.idle), fmtMs(cpu),
-                     QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("no extra load"), yesNo(cpu < 50)});
-    table.push_back({QStringLiteral("%1 s with nothing saved: refreshes run / rows the server read for the others")
-                         .arg(opt.idle),
-                     QStringLiteral("%1 / %2").arg(refreshes).arg(reads), QStringLiteral("—"), QStringLiteral("—"),
-                     QStringLiteral("0 / 0"), yesNo(refreshes == 0 && reads == 0)});
+    table.push_back({QStringLiteral("%1 s with nothing saved: workstation CPU time").arg(opt.idle),
+                     fmtMs(cpu), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("no extra load"),
+                     yesNo(cpu < 50)});
+    table.push_back(
+        {QStringLiteral("%1 s with nothing saved: refreshes run / rows the server read for the others")
+             .arg(opt.idle),
+         QStringLiteral("%1 / %2").arg(refreshes).arg(reads), QStringLiteral("—"), QStringLiteral("—"),
+         QStringLiteral("0 / 0"), yesNo(refreshes == 0 && reads == 0)});
 
     // (c) the cost of one refresh on a following dataset, next to a full reload
-    data::TableDataset c(QStringLiteral("cdsaluno"), QStringLiteral("ENCAMINHAMENTO"), QStringLiteral("select * from ENCAMINHAMENTO"));
+    data::TableDataset c(QStringLiteral("cdsaluno"), QStringLiteral("ENCAMINHAMENTO"),
+                         QStringLiteral("select * from ENCAMINHAMENTO"));
     auto cAtt = fb::Attachment::connect(db);
     c.setConnection(cAtt.get());
     c.setKeyField(QStringLiteral("CODIGO"));
@@ -174,7 +190,8 @@ int run(const Opts &opt)
     int rowsRead = 0;
     for (int round = 0; round < opt.samples; ++round) {
         for (int i = 0; i < 10; ++i)
-            save(*ten[size_t(i)], 1 + (round * 10 + i) * 37 % opt.rows, QStringLiteral("DEZ %1 %2").arg(round).arg(i));
+            save(*ten[size_t(i)], 1 + (round * 10 + i) * 37 % opt.rows,
+                 QStringLiteral("DEZ %1 %2").arg(round).arg(i));
         auto t0 = Clock::now();
         c.refreshChanged();
         afterTen.push_back(msSince(t0));
@@ -186,16 +203,21 @@ int run(const Opts &opt)
         c.refreshChanged();
         afterOne.push_back(msSince(t0));
     }
-    table.push_back({QStringLiteral("one refresh after ten connections each saved a referral, median of %1 (rows read: %2 in all)")
-                         .arg(opt.samples).arg(rowsRead),
-                     fmtMs(median(afterTen)), QStringLiteral("full reload %1").arg(fmtMs(reload)),
-                     fmtRatio(median(afterTen) / reload), QStringLiteral("< 20 ms"), yesNo(median(afterTen) < 20)});
-    table.push_back({QStringLiteral("the same: reading the log and the rows from the server / putting them in place"),
-                     QStringLiteral("%1 / %2").arg(fmtMs(median(tenServer)), fmtMs(median(tenMerge))), QStringLiteral("—"),
-                     QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—")});
+    table.push_back(
+        {QStringLiteral(
+             "one refresh after ten connections each saved a referral, median of %1 (rows read: %2 in all)")
+             .arg(opt.samples)
+             .arg(rowsRead),
+         fmtMs(median(afterTen)), QStringLiteral("full reload %1").arg(fmtMs(reload)),
+         fmtRatio(median(afterTen) / reload), QStringLiteral("< 20 ms"), yesNo(median(afterTen) < 20)});
+    table.push_back(
+        {QStringLiteral("the same: reading the log and the rows from the server / putting them in place"),
+         QStringLiteral("%1 / %2").arg(fmtMs(median(tenServer)), fmtMs(median(tenMerge))),
+         QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("—")});
     table.push_back({QStringLiteral("one refresh after a single save, median of %1").arg(opt.samples),
                      fmtMs(median(afterOne)), QStringLiteral("full reload %1").arg(fmtMs(reload)),
-                     fmtRatio(median(afterOne) / reload), QStringLiteral("< 20 ms"), yesNo(median(afterOne) < 20)});
+                     fmtRatio(median(afterOne) / reload), QStringLiteral("< 20 ms"),
+                     yesNo(median(afterOne) < 20)});
     printTable(table);
     c.close();
     cAtt.reset();
@@ -223,7 +245,9 @@ int main(int argc, char **argv)
         else if (a[i] == "--dir")
             opt.dir = a[i + 1];
         else {
-            std::fprintf(stderr, "usage: bench_eventos [--rows 100000] [--dir /tmp/mirabelta-fb] [--samples 20] [--idle 5]\n");
+            std::fprintf(
+                stderr,
+                "usage: bench_eventos [--rows 100000] [--dir /tmp/mirabelta-fb] [--samples 20] [--idle 5]\n");
             return 2;
         }
     }

@@ -95,8 +95,9 @@ bool TableDataset::refreshChanged()
     try {
         fb::Transaction tra(*att_, fb::TransactionOptions::readCommittedReadOnly());
         {
-            fb::Statement stmt(tra, QStringLiteral("select ID, TABELA, CHAVE, iif(CONEXAO = CURRENT_CONNECTION, 1, 0) "
-                                                   "from MUDANCAS where ID > ? order by ID"));
+            fb::Statement stmt(
+                tra, QStringLiteral("select ID, TABELA, CHAVE, iif(CONEXAO = CURRENT_CONNECTION, 1, 0) "
+                                    "from MUDANCAS where ID > ? order by ID"));
             auto rs = stmt.openCursor({floor});
             while (rs->next()) {
                 const qint64 id = rs->value(0).toInt();
@@ -138,7 +139,8 @@ bool TableDataset::refreshChanged()
     return true;
 }
 
-std::unordered_map<qint64, PackedRow> TableDataset::readByKey(fb::Transaction &tra, const QList<qint64> &keys) const
+std::unordered_map<qint64, PackedRow> TableDataset::readByKey(fb::Transaction &tra,
+                                                              const QList<qint64> &keys) const
 {
     const int keyIdx = storedIndex(keyField_);
     if (keyIdx < 0)
@@ -161,7 +163,8 @@ std::unordered_map<qint64, PackedRow> TableDataset::readByKey(fb::Transaction &t
         for (qsizetype i = 0; same && i < cols.size(); ++i)
             same = cols[i].name.compare(fields_[size_t(i)].name, Qt::CaseInsensitive) == 0;
         if (!same)
-            throw DataError(QStringLiteral("%1: as colunas do servidor mudaram; feche e abra a tela").arg(name_));
+            throw DataError(
+                QStringLiteral("%1: as colunas do servidor mudaram; feche e abra a tela").arg(name_));
         auto rs = stmt.openCursor(params);
         while (rs->next()) {
             PackedRow row = PackedRow::fromResult(fields_, *rs, scratch);

@@ -5,10 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <cstdint>
 #include <deque>
+#include <mutex>
+#include <thread>
 
 using namespace Firebird;
 
@@ -140,20 +140,20 @@ void Eventos::executar()
             std::lock_guard lock(e.mutex);
             geracao = ++e.geracao;
         }
-        chamadas.push_back(std::make_unique<Chamada>(
-            [estado = estado_, geracao](const unsigned char *dados, unsigned tamanho) {
-                {
-                    std::lock_guard lock(estado->mutex);
-                    if (geracao != estado->geracao)
-                        return;
-                    estado->entregue = true;
-                    if (tamanho == 0 || !dados)
-                        estado->perdida = true; // the connection went away under the queued events
-                    else
-                        estado->resultado = QByteArray(reinterpret_cast<const char *>(dados), qsizetype(tamanho));
-                }
-                estado->acordar.notify_all();
-            }));
+        chamadas.push_back(std::make_unique<Chamada>([estado = estado_, geracao](const unsigned char *dados,
+                                                                                 unsigned tamanho) {
+            {
+                std::lock_guard lock(estado->mutex);
+                if (geracao != estado->geracao)
+                    return;
+                estado->entregue = true;
+                if (tamanho == 0 || !dados)
+                    estado->perdida = true; // the connection went away under the queued events
+                else
+                    estado->resultado = QByteArray(reinterpret_cast<const char *>(dados), qsizetype(tamanho));
+            }
+            estado->acordar.notify_all();
+        }));
         while (chamadas.size() > 8)
             chamadas.pop_front();
         return chamadas.back().get();

@@ -24,9 +24,11 @@ struct Two {
     std::unique_ptr<TDM> a, b;
     Two()
     {
-        for (const char *sql : {"INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, TURNO, QTD_VAGAS) VALUES (1, 'E1', '1', 'M', 10)",
-                                "INSERT INTO ENCAMINHAMENTO (CODIGO, NOME_ALUNO, NOME_ESCOLAS) VALUES (1, 'ANA', 'E1')",
-                                "INSERT INTO ENCAMINHAMENTO (CODIGO, NOME_ALUNO, NOME_ESCOLAS) VALUES (2, 'BIA', 'E1')"})
+        for (const char *sql :
+             {"INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, TURNO, QTD_VAGAS) VALUES (1, 'E1', '1', 'M', "
+              "10)",
+              "INSERT INTO ENCAMINHAMENTO (CODIGO, NOME_ALUNO, NOME_ESCOLAS) VALUES (1, 'ANA', 'E1')",
+              "INSERT INTO ENCAMINHAMENTO (CODIGO, NOME_ALUNO, NOME_ESCOLAS) VALUES (2, 'BIA', 'E1')"})
             db.attachment().executeOnce(sql);
         a = std::make_unique<TDM>(db.connectAgain());
         b = std::make_unique<TDM>(db.connectAgain());
@@ -61,12 +63,30 @@ void TstAcompanha::saveSeenByTheOther_data()
     QTest::addColumn<QString>("op");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("expected"); // the field over B's rows afterwards
-    QTest::newRow("referral inserted") << "ENCAMINHAMENTO" << "I" << "NOME_ALUNO" << "ANA,BIA,CAIO";
-    QTest::newRow("referral updated") << "ENCAMINHAMENTO" << "U" << "NOME_ALUNO" << "ANA MARIA,BIA";
-    QTest::newRow("referral deleted") << "ENCAMINHAMENTO" << "D" << "NOME_ALUNO" << "BIA";
-    QTest::newRow("vacancy inserted") << "VAGAS" << "I" << "QTD_VAGAS" << "10,3";
-    QTest::newRow("vacancy updated") << "VAGAS" << "U" << "QTD_VAGAS" << "9";
-    QTest::newRow("vacancy deleted") << "VAGAS" << "D" << "QTD_VAGAS" << "";
+    QTest::newRow("referral inserted") << "ENCAMINHAMENTO"
+                                       << "I"
+                                       << "NOME_ALUNO"
+                                       << "ANA,BIA,CAIO";
+    QTest::newRow("referral updated") << "ENCAMINHAMENTO"
+                                      << "U"
+                                      << "NOME_ALUNO"
+                                      << "ANA MARIA,BIA";
+    QTest::newRow("referral deleted") << "ENCAMINHAMENTO"
+                                      << "D"
+                                      << "NOME_ALUNO"
+                                      << "BIA";
+    QTest::newRow("vacancy inserted") << "VAGAS"
+                                      << "I"
+                                      << "QTD_VAGAS"
+                                      << "10,3";
+    QTest::newRow("vacancy updated") << "VAGAS"
+                                     << "U"
+                                     << "QTD_VAGAS"
+                                     << "9";
+    QTest::newRow("vacancy deleted") << "VAGAS"
+                                     << "D"
+                                     << "QTD_VAGAS"
+                                     << "";
 }
 
 void TstAcompanha::saveSeenByTheOther()
@@ -136,8 +156,8 @@ void TstAcompanha::rowBeingTypedSurvives()
     QTRY_VERIFY_WITH_TIMEOUT(!db->isOutOfDate(), 1000);
     QCOMPARE(Two::names(db, "NOME_ALUNO"), "ANA MARIA,BIA");
     // Both saves are on the server, and the first workstation sees the second's.
-    QTRY_VERIFY_WITH_TIMEOUT(w.a->cdsaluno->locate("CODIGO", {2}) && w.a->cdsaluno->asString("OBS") == "TELEFONOU",
-                             1000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        w.a->cdsaluno->locate("CODIGO", {2}) && w.a->cdsaluno->asString("OBS") == "TELEFONOU", 1000);
 }
 
 void TstAcompanha::embeddedFollowsNothing()

@@ -18,9 +18,10 @@ struct Fixture {
     TableDataset ds{"cdsvagas", "VAGAS", "select * from VAGAS"};
     Fixture()
     {
-        for (const char *sql : {"INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, QTD_VAGAS) VALUES (1, 'A', '3', 10)",
-                                "INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, QTD_VAGAS) VALUES (2, 'A', '1', 20)",
-                                "INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, QTD_VAGAS) VALUES (3, 'B', '2', 40)"})
+        for (const char *sql :
+             {"INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, QTD_VAGAS) VALUES (1, 'A', '3', 10)",
+              "INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, QTD_VAGAS) VALUES (2, 'A', '1', 20)",
+              "INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, QTD_VAGAS) VALUES (3, 'B', '2', 40)"})
             db.attachment().executeOnce(sql);
         ds.setConnection(&db.attachment());
         ds.setKeyField("VAGA_CODIGO");
@@ -37,7 +38,9 @@ struct Fixture {
         QStringList out;
         const int key = ds.fieldIndex("VAGA_CODIGO"), qtd = ds.fieldIndex("QTD_VAGAS");
         for (int r = 0; r < ds.recordCount(); ++r)
-            out << QStringLiteral("%1:%2").arg(ds.visibleValue(r, key).toInt()).arg(ds.visibleValue(r, qtd).toInt());
+            out << QStringLiteral("%1:%2")
+                       .arg(ds.visibleValue(r, key).toInt())
+                       .arg(ds.visibleValue(r, qtd).toInt());
         return out;
     }
     qint64 sum() const { return ds.aggregate("qtdv")->toInt(); }
@@ -72,24 +75,26 @@ void TstFollow::otherWorkstationsChanges_data()
     QTest::newRow("insert outside the filter")
         << QStringList{"INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, QTD_VAGAS) VALUES (4, 'B', '2', 5)"}
         << QStringList{"2:20", "1:10"} << qint64(30) << 1 << 1;
-    QTest::newRow("update of the current row") << QStringList{"UPDATE VAGAS SET QTD_VAGAS = 7 WHERE VAGA_CODIGO = 1"}
-                                               << QStringList{"2:20", "1:7"} << qint64(27) << 1 << 1;
+    QTest::newRow("update of the current row")
+        << QStringList{"UPDATE VAGAS SET QTD_VAGAS = 7 WHERE VAGA_CODIGO = 1"} << QStringList{"2:20", "1:7"}
+        << qint64(27) << 1 << 1;
     QTest::newRow("update that moves a row in the order")
         << QStringList{"UPDATE VAGAS SET SERIE = '9' WHERE VAGA_CODIGO = 2"} << QStringList{"1:10", "2:20"}
         << qint64(30) << 1 << 1;
     QTest::newRow("update that brings a row into the filter")
-        << QStringList{"UPDATE VAGAS SET ESCOLA = 'A' WHERE VAGA_CODIGO = 3"} << QStringList{"2:20", "3:40", "1:10"}
-        << qint64(70) << 1 << 1;
+        << QStringList{"UPDATE VAGAS SET ESCOLA = 'A' WHERE VAGA_CODIGO = 3"}
+        << QStringList{"2:20", "3:40", "1:10"} << qint64(70) << 1 << 1;
     QTest::newRow("update that takes a row out of the filter")
-        << QStringList{"UPDATE VAGAS SET ESCOLA = 'B' WHERE VAGA_CODIGO = 2"} << QStringList{"1:10"} << qint64(10)
-        << 1 << 1;
+        << QStringList{"UPDATE VAGAS SET ESCOLA = 'B' WHERE VAGA_CODIGO = 2"} << QStringList{"1:10"}
+        << qint64(10) << 1 << 1;
     QTest::newRow("delete of another row") << QStringList{"DELETE FROM VAGAS WHERE VAGA_CODIGO = 2"}
                                            << QStringList{"1:10"} << qint64(10) << 1 << 0;
     QTest::newRow("delete of the current row") << QStringList{"DELETE FROM VAGAS WHERE VAGA_CODIGO = 1"}
                                                << QStringList{"2:20"} << qint64(20) << 2 << 0;
     QTest::newRow("a row changed twice and another deleted, one read each")
         << QStringList{"UPDATE VAGAS SET QTD_VAGAS = 11 WHERE VAGA_CODIGO = 2",
-                       "UPDATE VAGAS SET QTD_VAGAS = 12 WHERE VAGA_CODIGO = 2", "DELETE FROM VAGAS WHERE VAGA_CODIGO = 3"}
+                       "UPDATE VAGAS SET QTD_VAGAS = 12 WHERE VAGA_CODIGO = 2",
+                       "DELETE FROM VAGAS WHERE VAGA_CODIGO = 3"}
         << QStringList{"2:12", "1:10"} << qint64(22) << 1 << 1;
     QTest::newRow("key changed") << QStringList{"UPDATE VAGAS SET VAGA_CODIGO = 8 WHERE VAGA_CODIGO = 2"}
                                  << QStringList{"8:20", "1:10"} << qint64(30) << 1 << 1;

@@ -85,9 +85,18 @@ void TstEventos::blocoMalformado_data()
     QTest::addColumn<QByteArray>("bloco");
     QTest::addColumn<int>("quantos");
     QTest::newRow("empty") << QByteArray() << 1;
-    QTest::newRow("wrong version") << QByteArray("\x02\x01" "A\0\0\0\0", 7) << 1;
-    QTest::newRow("count cut short") << QByteArray("\x01\x01" "A\0\0", 5) << 1;
-    QTest::newRow("name longer than the block") << QByteArray("\x01\x09" "AB", 4) << 1;
+    QTest::newRow("wrong version") << QByteArray("\x02\x01"
+                                                 "A\0\0\0\0",
+                                                 7)
+                                   << 1;
+    QTest::newRow("count cut short") << QByteArray("\x01\x01"
+                                                   "A\0\0",
+                                                   5)
+                                     << 1;
+    QTest::newRow("name longer than the block") << QByteArray("\x01\x09"
+                                                              "AB",
+                                                              4)
+                                                << 1;
     QTest::newRow("fewer names than asked") << fb::Eventos::blocoDeEventos({"A"}) << 2;
 }
 
@@ -103,17 +112,19 @@ void TstEventos::servidorAvisa_data()
     QTest::addColumn<QStringList>("sql");
     QTest::addColumn<bool>("commit");
     QTest::addColumn<QStringList>("avisados");
-    QTest::newRow("vacancy inserted") << QStringList{"INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA) VALUES (7, 'A')"} << true
-                                      << QStringList{"VAGAS"};
-    QTest::newRow("referral updated") << QStringList{"UPDATE ENCAMINHAMENTO SET OBS = 'X' WHERE CODIGO = 1"} << true
-                                      << QStringList{"ENCAMINHAMENTO"};
+    QTest::newRow("vacancy inserted")
+        << QStringList{"INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA) VALUES (7, 'A')"} << true
+        << QStringList{"VAGAS"};
+    QTest::newRow("referral updated") << QStringList{"UPDATE ENCAMINHAMENTO SET OBS = 'X' WHERE CODIGO = 1"}
+                                      << true << QStringList{"ENCAMINHAMENTO"};
     QTest::newRow("both in one transaction")
-        << QStringList{"DELETE FROM ENCAMINHAMENTO WHERE CODIGO = 1", "UPDATE VAGAS SET QTD_VAGAS = 3 WHERE VAGA_CODIGO = 1"}
+        << QStringList{"DELETE FROM ENCAMINHAMENTO WHERE CODIGO = 1",
+                       "UPDATE VAGAS SET QTD_VAGAS = 3 WHERE VAGA_CODIGO = 1"}
         << true << QStringList{"ENCAMINHAMENTO", "VAGAS"};
-    QTest::newRow("rolled back: nothing") << QStringList{"UPDATE VAGAS SET QTD_VAGAS = 3 WHERE VAGA_CODIGO = 1"}
-                                          << false << QStringList{};
-    QTest::newRow("another table: nothing") << QStringList{"INSERT INTO TURNO (TUNO_ID, TURNO) VALUES (1, 'MATUTINO')"}
-                                            << true << QStringList{};
+    QTest::newRow("rolled back: nothing")
+        << QStringList{"UPDATE VAGAS SET QTD_VAGAS = 3 WHERE VAGA_CODIGO = 1"} << false << QStringList{};
+    QTest::newRow("another table: nothing")
+        << QStringList{"INSERT INTO TURNO (TUNO_ID, TURNO) VALUES (1, 'MATUTINO')"} << true << QStringList{};
 }
 
 void TstEventos::servidorAvisa()
@@ -128,7 +139,8 @@ void TstEventos::servidorAvisa()
     db.attachment().executeOnce("INSERT INTO ENCAMINHAMENTO (CODIGO, NOME_ALUNO) VALUES (1, 'ANA')");
     Heard heard;
     {
-        fb::Eventos eventos(db.params(), {"ENCAMINHAMENTO", "VAGAS"}, [&](const QStringList &n) { heard.add(n); });
+        fb::Eventos eventos(db.params(), {"ENCAMINHAMENTO", "VAGAS"},
+                            [&](const QStringList &n) { heard.add(n); });
         QTRY_VERIFY_WITH_TIMEOUT(eventos.escutando(), 5000);
         // The first delivery names everything (the listener catches up); let it pass.
         QTest::qWait(300);

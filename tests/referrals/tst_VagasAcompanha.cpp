@@ -46,7 +46,8 @@ void TstVagasAcompanha::registerFollows_data()
 {
     QTest::addColumn<QString>("sql"); // what the other workstation saves
     QTest::addColumn<int>("rows");    // rows of the grid afterwards (places > 0 only)
-    QTest::newRow("insert") << "INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, TURNO, QTD_VAGAS) VALUES (9, 'E2', '1', 'MATUTINO', 4)"
+    QTest::newRow("insert") << "INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, TURNO, QTD_VAGAS) VALUES (9, "
+                               "'E2', '1', 'MATUTINO', 4)"
                             << 3;
     QTest::newRow("update to no places") << "UPDATE VAGAS SET QTD_VAGAS = 0 WHERE VAGA_CODIGO = 2" << 1;
     QTest::newRow("delete") << "DELETE FROM VAGAS WHERE VAGA_CODIGO = 2" << 1;
@@ -59,11 +60,14 @@ void TstVagasAcompanha::registerFollows()
     if (!server())
         QSKIP("no local Firebird server (scripts/fbserver.sh start)");
     TestDatabase db(true, TestDatabase::Access::Server);
-    for (const char *s : {"INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, TURNO, QTD_VAGAS) VALUES (1, 'E1', '1', 'MATUTINO', 5)",
-                          "INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, TURNO, QTD_VAGAS) VALUES (2, 'E1', '2', 'MATUTINO', 6)"})
+    for (const char *s : {"INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, TURNO, QTD_VAGAS) VALUES (1, 'E1', "
+                          "'1', 'MATUTINO', 5)",
+                          "INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, TURNO, QTD_VAGAS) VALUES (2, 'E1', "
+                          "'2', 'MATUTINO', 6)"})
         db.attachment().executeOnce(s);
     app::InstallationData data;
-    QVERIFY2(data.load(QStringLiteral(MIRABELTA_SOURCE_DIR "/installation/installation.json")), qPrintable(data.errorString()));
+    QVERIFY2(data.load(QStringLiteral(MIRABELTA_SOURCE_DIR "/installation/installation.json")),
+             qPrintable(data.errorString()));
     app::ScopedInstallation installation(data);
     seams::RecordingMessages messages;
     seams::ScopedMessages messagesGuard(&messages);
@@ -91,7 +95,8 @@ void TstVagasAcompanha::registerFollows()
     ds->setValue("USUARIO", "DIGITANDO");
     const QRect gridBefore = child<widgets::DBGrid>(&screen, "DBGrid1")->geometry();
     const QRect markBefore = mark->geometry();
-    a->executeOnce("INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, TURNO, QTD_VAGAS) VALUES (20, 'E3', '1', 'MATUTINO', 2)");
+    a->executeOnce("INSERT INTO VAGAS (VAGA_CODIGO, ESCOLA, SERIE, TURNO, QTD_VAGAS) VALUES (20, 'E3', '1', "
+                   "'MATUTINO', 2)");
     QTRY_VERIFY_WITH_TIMEOUT(mark->isVisible(), 1000);
     QCOMPARE(mark->text(), QString::fromUtf8("Lista desatualizada: salve ou cancele para atualizar"));
     QCOMPARE(mark->geometry(), markBefore);
@@ -104,7 +109,8 @@ void TstVagasAcompanha::registerFollows()
     QVERIFY(ds->applyUpdates(0).ok());
     QTRY_VERIFY_WITH_TIMEOUT(!mark->isVisible(), 1000);
     QCOMPARE(gridRows(&screen), rows + 1);
-    QCOMPARE(firstValue(*a, "select USUARIO from VAGAS where VAGA_CODIGO = 1").toString(), QStringLiteral("DIGITANDO"));
+    QCOMPARE(firstValue(*a, "select USUARIO from VAGAS where VAGA_CODIGO = 1").toString(),
+             QStringLiteral("DIGITANDO"));
     ds->close();
 }
 
@@ -113,11 +119,12 @@ void TstVagasAcompanha::queuePositionFollows_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("posicao");
     QTest::newRow("a referral queued ahead")
-        << "INSERT INTO ENCAMINHAMENTO (CODIGO, NOME_ALUNO, NOME_ESCOLAS, NOMES_SERIES, NOMES_TURNOS, STATUS) "
+        << "INSERT INTO ENCAMINHAMENTO (CODIGO, NOME_ALUNO, NOME_ESCOLAS, NOMES_SERIES, NOMES_TURNOS, "
+           "STATUS) "
            "VALUES (15, 'NOVO', 'CMEI ARCO-IRIS', 'MATERNAL I', 'MATUTINO', 'AGUARDANDO')"
         << QString::fromUtf8("Posição na fila: 4 de 5");
-    QTest::newRow("one ahead deleted") << "DELETE FROM ENCAMINHAMENTO WHERE CODIGO = 10"
-                                       << QString::fromUtf8("Posição na fila: 2 de 3");
+    QTest::newRow("one ahead deleted")
+        << "DELETE FROM ENCAMINHAMENTO WHERE CODIGO = 10" << QString::fromUtf8("Posição na fila: 2 de 3");
     QTest::newRow("one behind placed") << "UPDATE ENCAMINHAMENTO SET STATUS = 'ESTUDANDO' WHERE CODIGO = 40"
                                        << QString::fromUtf8("Posição na fila: 3 de 3");
 }
@@ -131,7 +138,8 @@ void TstVagasAcompanha::queuePositionFollows()
     TestDatabase db(true, TestDatabase::Access::Server);
     for (int i = 1; i <= 4; ++i)
         db.attachment().executeOnce(
-            "INSERT INTO ENCAMINHAMENTO (CODIGO, DATA_ATENDIMENTO, NOME_ALUNO, NOME_ESCOLAS, NOMES_SERIES, NOMES_TURNOS, "
+            "INSERT INTO ENCAMINHAMENTO (CODIGO, DATA_ATENDIMENTO, NOME_ALUNO, NOME_ESCOLAS, NOMES_SERIES, "
+            "NOMES_TURNOS, "
             "STATUS) VALUES (?, ?, ?, 'CMEI ARCO-IRIS', 'MATERNAL I', 'MATUTINO', 'AGUARDANDO')",
             {i * 10, QDate(2024, 6, 10 - i), QStringLiteral("N%1").arg(i)});
     TestInstallation installation;

@@ -180,6 +180,14 @@ Catalogo lerCatalogo(fb::Attachment &att)
                            QStringLiteral("(%1) %2").arg(parametros.value(nome).join(QStringLiteral(", ")),
                                                          semEspacos(texto(l[1]))));
               });
+    // Triggers that note changes for the other workstations: without them nobody hears a save.
+    percorrer(att,
+              QStringLiteral("select rdb$trigger_name, rdb$relation_name, rdb$trigger_type, rdb$trigger_source "
+                             "from rdb$triggers where coalesce(rdb$system_flag, 0) = 0"),
+              [&](const QList<fb::Value> &l) {
+                  c.insert(QStringLiteral("gatilho ") + texto(l[0]),
+                           QStringLiteral("%1 %2 %3").arg(texto(l[1])).arg(inteiro(l[2])).arg(semEspacos(texto(l[3]))));
+              });
     return c;
 }
 
@@ -187,7 +195,10 @@ QStringList diferencas(const Catalogo &esperado, const Catalogo &encontrado)
 {
     QStringList r;
     auto descrito = [](const QString &chave, const QString &valor) {
-        return valor.isEmpty() ? chave : chave + QStringLiteral(" ") + valor;
+        // A trigger is named alone: its code would only bury the name.
+        if (valor.isEmpty() || chave.startsWith(QLatin1String("gatilho ")))
+            return chave;
+        return chave + QStringLiteral(" ") + valor;
     };
     for (auto it = esperado.cbegin(); it != esperado.cend(); ++it) {
         if (!encontrado.contains(it.key()))
@@ -195,6 +206,8 @@ QStringList diferencas(const Catalogo &esperado, const Catalogo &encontrado)
         else if (encontrado.value(it.key()) != it.value()) {
             if (it.key().startsWith(QLatin1String("procedimento ")))
                 r << QStringLiteral("difere %1: os parâmetros ou o código não são os esperados").arg(it.key());
+            else if (it.key().startsWith(QLatin1String("gatilho ")))
+                r << QStringLiteral("difere %1: a tabela, o momento ou o código não são os esperados").arg(it.key());
             else
                 r << QStringLiteral("difere %1: esperado %2, encontrado %3")
                          .arg(it.key(), it.value(), encontrado.value(it.key()));

@@ -1,6 +1,6 @@
 #pragma once
 // What a database holds, as the system tables describe it, to compare one database with another:
-// tables, columns with their types, keys, generators, procedures and indices.
+// tables, columns with their types, keys, generators, procedures, triggers and indices.
 #include "fb/Fb.h"
 
 #include <QMap>

@@ -88,6 +88,8 @@ int versaoPelaForma(fb::Attachment &att)
     if (!existeTabela(att, QStringLiteral("ACESSO")) || !existeTabela(att, QStringLiteral("FOLHA")) ||
         !existeTabela(att, QStringLiteral("RH_FREQ_CABECA")))
         return 0;
+    if (existeTabela(att, QStringLiteral("MUDANCAS")))
+        return 5;
     if (existeRestricao(att, QStringLiteral("RH_FREQ_CABECA"), QStringLiteral("UNIQUE"),
                         QStringLiteral("UQ_RH_FREQ_CABECA_MES_ANO")))
         return 4;

@@ -44,7 +44,7 @@ QString scriptDoEsquema();
 std::unique_ptr<fb::Attachment> criarBanco(const fb::ConnectParams &params);
 
 // The version the database records; for a database made before versions were recorded, the one
-// its shape shows (1, 3 or 4); 0 when it is not a database of this program.
+// its shape shows (1, 3, 4 or 5); 0 when it is not a database of this program.
 int versaoDoBanco(fb::Attachment &att);
 // True when the version table exists and holds at least one row.
 bool versaoRegistrada(fb::Attachment &att);

@@ -26,16 +26,20 @@ TDM::TDM(const QString &configDir, QObject *parent) : QObject(parent)
         throw data::translated(e); // a server that cannot be reached says so in Portuguese
     }
     createDatasets();
+    acompanharOutrasEstacoes();
 }
 
 TDM::TDM(std::unique_ptr<fb::Attachment> connection, QObject *parent)
     : QObject(parent), conexao_(std::move(connection))
 {
     createDatasets();
+    acompanharOutrasEstacoes();
 }
 
 TDM::~TDM()
 {
+    // No event is handed over once the listener is gone.
+    eventos_.reset();
     // Datasets go before the connection they read from.
     qDeleteAll(all_);
     all_.clear();
@@ -141,4 +145,64 @@ data::TableDataset *TDM::dataset(const QString &name) const
     if (!ds)
         throw data::DataError(QStringLiteral("Dataset '%1' não existe no módulo de dados").arg(name));
     return ds;
+}
+
+QStringList TDM::tabelasAcompanhadas()
+{
+    return {QStringLiteral("ENCAMINHAMENTO"), QStringLiteral("VAGAS")};
+}
+
+void TDM::acompanharOutrasEstacoes()
+{
+    // A file opened embedded has this workstation alone: there is nobody to follow.
+    if (conexao_->params().host.trimmed().isEmpty())
+        return;
+    // A database older than the change log is told at start to be brought up to date.
+    try {
+        fb::Transaction tra(*conexao_, fb::TransactionOptions::readCommittedReadOnly());
+        fb::Statement stmt(tra, QStringLiteral("select count(*) from rdb$relations where rdb$relation_name = 'MUDANCAS'"));
+        auto rs = stmt.openCursor();
+        const bool temRegistro = rs->next() && rs->value(0).toInt() > 0;
+        rs->close();
+        tra.commit();
+        if (!temRegistro)
+            return;
+    } catch (const fb::Error &) {
+        return;
+    }
+    for (data::TableDataset *ds : {cdsaluno, cdsvagas})
+        ds->setFollowsServer(true);
+    // The change log keeps a day: older entries are removed as workstations connect. Never waits
+    // on another workstation doing the same, and a failure only leaves them for the next one.
+    try {
+        fb::TransactionOptions semEspera;
+        semEspera.wait = false;
+        fb::Transaction tra(*conexao_, semEspera);
+        tra.execute(QStringLiteral("delete from MUDANCAS where MOMENTO < dateadd(-1 day to current_timestamp)"));
+        tra.commit();
+    } catch (const fb::Error &) {
+    }
+    eventos_ = std::make_unique<fb::Eventos>(conexao_->params(), tabelasAcompanhadas(),
+                                             [this](const QStringList &tabelas) {
+                                                 // From the listener's thread to this object's.
+                                                 QMetaObject::invokeMethod(
+                                                     this, [this, tabelas] { tabelasMudaram(tabelas); },
+                                                     Qt::QueuedConnection);
+                                             });
+}
+
+void TDM::tabelasMudaram(const QStringList &tabelas)
+{
+    for (const QString &tabela : tabelas) {
+        for (data::TableDataset *ds : std::as_const(all_)) {
+            if (ds->tableName() != tabela || !ds->followsServer() || !ds->isActive())
+                continue;
+            try {
+                ds->refreshChanged();
+            } catch (const std::exception &) {
+                // The server could not be read now; the next event reads from the same point.
+            }
+        }
+        emit tabelaMudou(tabela);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The data module: the one database connection and, for every table, its shared table dataset.
 #include "data/TableDataset.h"
+#include "fb/Eventos.h"
 #include "fb/Fb.h"
 
 #include <QHash>
@@ -28,6 +29,15 @@ public:
     // How long an apply waits for a row another workstation holds.
     static constexpr int kLockTimeoutSeconds = 10;
 
+    // Connected to a server, the data module follows what other workstations save to the referral
+    // and vacancy tables: the server's events wake it, the open datasets of that table read the
+    // changed rows (a dataset holding a row being typed waits, marked out of date) and
+    // tabelaMudou is emitted. On an embedded file nothing is followed.
+    bool acompanhaOutrasEstacoes() const { return eventos_ != nullptr; }
+    const fb::Eventos *eventos() const { return eventos_.get(); }
+    // The tables followed, as tabelaMudou names them.
+    static QStringList tabelasAcompanhadas();
+
     data::TableDataset *CDSlogin = nullptr;
     data::TableDataset *CdsUsuario = nullptr;
     data::TableDataset *cdspresidente = nullptr;
@@ -53,12 +63,18 @@ public:
     data::TableDataset *cds_cargo = nullptr;
     data::TableDataset *cds_equipe_tec = nullptr;
 
+signals:
+    void tabelaMudou(const QString &tabela); // "ENCAMINHAMENTO" or "VAGAS", upper case
+
 private:
     struct Spec;
+    void acompanharOutrasEstacoes();
+    void tabelasMudaram(const QStringList &tabelas);
     void createDatasets();
     data::TableDataset *make(const Spec &spec);
 
     std::unique_ptr<fb::Attachment> conexao_;
+    std::unique_ptr<fb::Eventos> eventos_;
     QList<data::TableDataset *> all_;
     QHash<QString, data::TableDataset *> byName_;
 };

@@ -276,12 +276,16 @@ void TableDataset::load()
         // (and built again once they are the dataset's own, since it keeps them by address).
         if (filtered_)
             const FilterExpression readable(filterText_, defs);
+        // The change log's last entry before the rows: a change committed while they are read is
+        // read again, by key, at the next refreshChanged().
+        if (followsServer())
+            markFollowPoint(tra);
         {
             auto rs = stmt.openCursor(paramValues_);
             std::vector<char> scratch;
             while (rs->next())
                 rows.push_back(
-                    Rec{PackedRow::fromResult(defs, *rs, scratch, arena.get()), {}, RowStatus::Unchanged, 0, false, {}});
+                    Rec{PackedRow::fromResult(defs, *rs, scratch, arena.get()), {}, RowStatus::Unchanged, 0, false, {}, false});
         }
         tra.commit();
     } catch (const fb::Error &e) {
@@ -302,6 +306,7 @@ void TableDataset::load()
     if (filtered_)
         compileFilter();
     rebuildView();
+    setOutOfDate(false);
 }
 
 void TableDataset::close()
@@ -326,6 +331,9 @@ void TableDataset::close()
     cursor_ = -1;
     bof_ = eof_ = true;
     filterExpr_.reset();
+    logLast_ = -1;
+    logGaps_.clear();
+    setOutOfDate(false);
     state_ = State::Inactive;
     emit stateChanged();
     emit rowsChanged();
@@ -882,6 +890,7 @@ void TableDataset::cancel()
     emit stateChanged();
     emit currentChanged();
     emit currentValuesChanged();
+    refreshWhenSettled();
 }
 
 void TableDataset::checkBrowseMode()
@@ -993,7 +1002,7 @@ void TableDataset::rebuildOrder()
     ordered_.reserve(store_.size());
     if (sortIndex_ < 0) {
         for (Rec &r : store_)
-            if (r.status != RowStatus::Deleted && &r != pendingInsert())
+            if (r.status != RowStatus::Deleted && !r.gone && &r != pendingInsert())
                 ordered_.push_back(&r);
         return;
     }
@@ -1011,7 +1020,7 @@ void TableDataset::rebuildOrder()
     std::vector<char> bytes;
     keys.reserve(store_.size());
     for (Rec &r : store_) {
-        if (r.status == RowStatus::Deleted || &r == pendingInsert())
+        if (r.status == RowStatus::Deleted || r.gone || &r == pendingInsert())
             continue;
         if (r.current.isNull(fi)) {
             ordered_.push_back(&r); // NULL first, in load order
@@ -1473,6 +1482,7 @@ ApplyResult TableDataset::applyUpdates(int maxErrors)
     for (TableDataset *d : details_)
         if (d->isActive())
             d->commitLog();
+    refreshWhenSettled();
     return result;
 }
 
@@ -1563,8 +1573,9 @@ void TableDataset::commitLog()
 {
     fetched_ = {};
     Rec *cur = currentRec();
-    const bool hadDeletes = std::any_of(store_.begin(), store_.end(),
-                                        [](const Rec &r) { return r.status == RowStatus::Deleted; });
+    const bool hadDeletes = std::any_of(store_.begin(), store_.end(), [](const Rec &r) {
+        return r.status == RowStatus::Deleted || r.gone;
+    });
     for (Rec &r : store_) {
         if (&r == editing_)
             continue;
@@ -1583,7 +1594,7 @@ void TableDataset::commitLog()
     std::deque<Rec> kept;
     Rec *newCur = nullptr;
     for (Rec &r : store_) {
-        if (r.status == RowStatus::Deleted)
+        if (r.status == RowStatus::Deleted || r.gone)
             continue;
         kept.push_back(std::move(r));
         if (&r == cur)
@@ -1608,7 +1619,7 @@ void TableDataset::cancelUpdates()
         cancel();
     std::deque<Rec> kept;
     for (Rec &r : store_) {
-        if (r.status == RowStatus::Inserted || (r.status == RowStatus::Deleted && !r.original.isValid()))
+        if (r.gone || r.status == RowStatus::Inserted || (r.status == RowStatus::Deleted && !r.original.isValid()))
             continue;
         if (r.original.isValid()) {
             r.current = std::move(r.original);
@@ -1624,6 +1635,7 @@ void TableDataset::cancelUpdates()
     rebuildView();
     emit rowsChanged();
     emit currentChanged();
+    refreshWhenSettled();
 }
 
 void TableDataset::addLookupField(const QString &name, FieldType type, const QString &keyField,

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <map>
+#include <unordered_map>
 #include <optional>
 
 namespace data {
@@ -190,11 +192,39 @@ public:
     // Bytes held by the cached rows (for the benchmark).
     size_t cacheBytes() const;
 
+    // --- following other workstations ------------------------------------------------------
+    // A dataset that follows the server keeps, from every full read, the number of the last entry
+    // of the change log (MUDANCAS, filled by the table's triggers); refreshChanged() then reads
+    // only the entries after it and the rows they name, by key. Needs the key field and a query
+    // without parameters; never for a detail. Takes effect at the next open.
+    void setFollowsServer(bool on) { follows_ = on; }
+    bool followsServer() const { return follows_ && !master_ && paramNames_.isEmpty() && !keyField_.isEmpty(); }
+    // Puts in place the rows other connections changed since the last read: new rows added,
+    // changed ones replaced, deleted ones removed, with filter, order, current row and aggregates
+    // kept right and rowsChanged emitted once (not at all when nothing changed). Rows this
+    // connection wrote are left alone: the dataset already holds them. While a row is being typed
+    // or changes are unsent it reads nothing: the dataset is marked out of date and the refresh
+    // runs by itself once the work is sent or given up. False when it was held back or the
+    // dataset does not follow the server (or is closed).
+    bool refreshChanged();
+    bool isOutOfDate() const { return outOfDate_; }
+    // What the last refreshChanged() did (for tests and the benchmark).
+    struct FollowStats {
+        int entries = 0; // log entries read
+        int rows = 0;    // rows read again by key (changed or new)
+        int removed = 0; // rows gone from the server
+        double serverMs = 0; // reading the log and the rows
+        double mergeMs = 0;  // putting them in place
+    };
+    const FollowStats &lastFollow() const { return lastFollow_; }
+
 signals:
     void stateChanged();
     void rowsChanged();          // rows, filter or order changed: the visible list was rebuilt
     void currentChanged();       // cursor moved
     void currentValuesChanged(); // a value of the current row changed (edit buffer, post, cancel)
+    // The rows may be older than the server's: a refresh waits for the row being typed.
+    void outOfDateChanged(bool outOfDate);
 
 private:
     struct Rec {
@@ -206,6 +236,7 @@ private:
         // The bytes the server held, when the change began, of the objects left on the server:
         // what an update or delete compares them with (null entries: nothing to compare).
         std::shared_ptr<QList<fb::Value>> serverBlobs;
+        bool gone = false; // deleted on the server by another workstation; dropped at the next compaction
     };
     struct Aggregate {
         QString name;
@@ -325,6 +356,19 @@ private:
         bool isNull = false;
     };
     mutable FetchedBlob fetched_;
+
+    // following other workstations (TableDatasetFollow.cpp)
+    bool follows_ = false;
+    bool outOfDate_ = false;
+    bool refreshQueued_ = false;
+    qint64 logLast_ = -1;                 // the last change-log entry read; -1: none yet
+    std::map<qint64, qint64> logGaps_;    // entries not yet committed when later ones were read -> when seen missing
+    FollowStats lastFollow_;
+    void markFollowPoint(fb::Transaction &tra); // at a full read
+    void setOutOfDate(bool on);
+    void refreshWhenSettled();                  // after an apply or cancel, when one was held back
+    std::unordered_map<qint64, PackedRow> readByKey(fb::Transaction &tra, const QList<qint64> &keys) const;
+    void mergeServerRows(const QList<qint64> &keys, std::unordered_map<qint64, PackedRow> &fresh);
 };
 
 const char *stateName(TableDataset::State s);

@@ -238,6 +238,29 @@ QPushButton *iconButton(QStyle::StandardPixmap icon, const QString &objectName, 
     return b;
 }
 
+QLabel *marcaDesatualizada(const QList<data::TableDataset *> &datasets, QWidget *parent)
+{
+    auto *marca = new QLabel(QString::fromUtf8("Lista desatualizada: salve ou cancele para atualizar"), parent);
+    marca->setObjectName(QStringLiteral("lbdesatualizada"));
+    QFont f = marca->font();
+    f.setBold(true);
+    marca->setFont(f);
+    QPalette p = marca->palette();
+    p.setColor(QPalette::WindowText, QColor(0xc0, 0x00, 0x00));
+    marca->setPalette(p);
+    QSizePolicy sp = marca->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    marca->setSizePolicy(sp);
+    auto atualiza = [marca, datasets] {
+        marca->setVisible(std::any_of(datasets.begin(), datasets.end(),
+                                      [](const data::TableDataset *ds) { return ds->isOutOfDate(); }));
+    };
+    for (data::TableDataset *ds : datasets)
+        QObject::connect(ds, &data::TableDataset::outOfDateChanged, marca, atualiza);
+    atualiza();
+    return marca;
+}
+
 QLabel *titleBanner(const QString &text, QWidget *parent)
 {
     auto *titulo = new QLabel(text, parent);

@@ -85,6 +85,10 @@ QAction *actionView(QAction *step, const QString &text, const QString &objectNam
 QPushButton *iconButton(QStyle::StandardPixmap icon, const QString &objectName, const QString &tip, QWidget *parent);
 // The red banner across the top of a register, its title in large white bold.
 QLabel *titleBanner(const QString &text, QWidget *parent);
+// "Lista desatualizada: salve ou cancele para atualizar", shown while any of `datasets` holds back
+// a refresh from the server because a row is being typed ("lbdesatualizada"). Its place is kept
+// while it is hidden, so nothing beside it moves when it appears.
+QLabel *marcaDesatualizada(const QList<data::TableDataset *> &datasets, QWidget *parent);
 // First, previous, next and last over `dataset` ("bntprimeiro", "bntanterior", "bntproximo",
 // "bntultimo"); they do nothing while a row is being edited.
 QWidget *navigator(data::TableDataset *dataset, const QString &objectName, QWidget *parent);

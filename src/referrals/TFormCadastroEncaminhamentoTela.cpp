@@ -105,6 +105,8 @@ QWidget *TFormCadastroEncaminhamento::montaCabecalho()
     fp.setBold(true);
     fp.setPointSize(fp.pointSize() + 2);
     posicao_->setFont(fp);
+    // Another workstation saved while a row is being typed here: the list waits, and says so.
+    l->addWidget(records::marcaDesatualizada({c_->dataset(), dm_.cdsvagas}, faixa));
     l->addWidget(posicao_);
     l->addWidget(caixa);
     return faixa;

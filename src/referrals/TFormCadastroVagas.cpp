@@ -84,6 +84,12 @@ TFormCadastroVagas::TFormCadastroVagas(TDM &dm, QWidget *parent)
     corpo->addWidget(paginas_);
     corpo->addWidget(painel_->grid(), 1);
     root->addLayout(corpo, 1);
+    // Another workstation saved while a row is being typed here: the list waits, and says so.
+    auto *aviso = new QHBoxLayout;
+    aviso->setContentsMargins(6, 2, 6, 0);
+    aviso->addWidget(records::marcaDesatualizada({c_->dataset()}, this));
+    aviso->addStretch(1);
+    root->addLayout(aviso);
     root->addWidget(painel_->barra());
 
     // The grid's context menu: "Editar" is another view of "Alterar".

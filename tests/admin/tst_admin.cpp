@@ -264,6 +264,13 @@ void TstAdmin::checkNamesEveryDifference_data()
         << QStringList{"difere procedimento SP_GEN_SERIE_ID: os parâmetros ou o código não são os esperados",
                        "falta gerador GEN_CARGO_ID",
                        "falta procedimento SP_GEN_CARGO_ID (saída ID INTEGER) BEGIN ID = NEXT VALUE FOR GEN_CARGO_ID; END"};
+    QTest::newRow("change-log trigger missing, another one extra")
+        << QStringList{"DROP TRIGGER TRG_VAGAS_MUDANCAS",
+                       "CREATE TRIGGER TRG_RASCUNHO FOR CARGO AFTER INSERT AS BEGIN END"}
+        << QStringList{"falta gatilho TRG_VAGAS_MUDANCAS", "sobra gatilho TRG_RASCUNHO"};
+    QTest::newRow("change-log trigger changed")
+        << QStringList{"ALTER TRIGGER TRG_ENCAMINHAMENTO_MUDANCAS AS BEGIN END"}
+        << QStringList{"difere gatilho TRG_ENCAMINHAMENTO_MUDANCAS: a tabela, o momento ou o código não são os esperados"};
     QTest::newRow("nothing changed") << QStringList{} << QStringList{};
 }
 

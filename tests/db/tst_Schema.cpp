@@ -53,6 +53,7 @@ const QList<std::pair<QString, QStringList>> expectedKeys = {
     {"ENTURMACAO", {"ID"}},
     {"ENTURMACAO_DETALHES", {"ID_DETALHE"}},
     {"VERSAO_BANCO", {"VERSAO"}}, // the schema versions the database went through
+    {"MUDANCAS", {"ID"}},         // the changed rows other workstations follow
 };
 
 const QStringList generators = {

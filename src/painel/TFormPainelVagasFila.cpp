@@ -24,6 +24,7 @@
 #include <QShowEvent>
 #include <QAbstractTableModel>
 #include <QTableView>
+#include <QTimer>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -143,6 +144,16 @@ TFormPainelVagasFila::TFormPainelVagasFila(TDM &dm, QWidget *parent) : QDialog(p
     setWindowTitle(QStringLiteral("SME - PAINEL DE VAGAS E FILA"));
     montaTela();
     resize(1300, 700);
+    // What any workstation saves to referrals or vacancies (this one included) changes the counts:
+    // once a burst of saves has settled, the panel counts again, keeping its line and scroll.
+    recontagem_ = new QTimer(this);
+    recontagem_->setSingleShot(true);
+    recontagem_->setInterval(kEsperaRecontagemMs);
+    connect(recontagem_, &QTimer::timeout, this, [this] {
+        if (contado_)
+            recontar();
+    });
+    connect(&dm_, &TDM::tabelaMudou, recontagem_, qOverload<>(&QTimer::start));
 }
 
 TFormPainelVagasFila::~TFormPainelVagasFila() = default;

@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class TDM;
+class QTimer;
 class ModeloPainel;
 
 class TFormPainelVagasFila : public QDialog {
@@ -58,6 +59,9 @@ public:
     void abrirLinha(int linha);
     void abrirBarra(int indice);
 
+    // How long after another save the panel waits, so a burst of saves is counted once.
+    static constexpr int kEsperaRecontagemMs = 200;
+
 public slots:
     // Counts again for the same period, keeping the current line and the scroll.
     void recontar();
@@ -85,4 +89,5 @@ private:
     QTableView *tabela_ = nullptr;
     ModeloPainel *modelo_ = nullptr;
     bool contado_ = false;
+    QTimer *recontagem_ = nullptr;
 };

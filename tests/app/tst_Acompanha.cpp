@@ -3,6 +3,8 @@
 // the second survives, is saved, and the refresh follows. An embedded file follows nothing.
 #include "TestDatabase.h"
 #include "app/TDM.h"
+#include "painel/ContagemPainel.h"
+#include "painel/TFormPainelVagasFila.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -54,6 +56,8 @@ private slots:
     void saveSeenByTheOther_data();
     void saveSeenByTheOther();
     void rowBeingTypedSurvives();
+    void panelCountsAgain_data();
+    void panelCountsAgain();
     void embeddedFollowsNothing();
 };
 
@@ -129,6 +133,51 @@ void TstAcompanha::saveSeenByTheOther()
     // The writer's own dataset is not read again for its own save.
     QTRY_VERIFY_WITH_TIMEOUT(da->lastFollow().entries > 0, 1000);
     QCOMPARE(da->lastFollow().rows, 0);
+}
+
+void TstAcompanha::panelCountsAgain_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<int>("esperando"); // families waiting on B's panel afterwards (1 before)
+    QTest::newRow("waiting referral inserted") << "I" << 2;
+    QTest::newRow("referral updated to waiting") << "U" << 2;
+    QTest::newRow("waiting referral deleted") << "D" << 0;
+}
+
+// The panel on one workstation counts again by itself after another workstation's save.
+void TstAcompanha::panelCountsAgain()
+{
+    QFETCH(QString, op);
+    QFETCH(int, esperando);
+    if (!server())
+        QSKIP("no local Firebird server (scripts/fbserver.sh start)");
+    Two w;
+    w.db.attachment().executeOnce("UPDATE ENCAMINHAMENTO SET STATUS = 'URGENTE' WHERE CODIGO = 2");
+    QTRY_VERIFY_WITH_TIMEOUT(w.b->eventos()->escutando(), 5000);
+    QTest::qWait(300);
+    TFormPainelVagasFila painel(*w.b);
+    painel.show();
+    QVERIFY(painel.contagem().totalGeral());
+    QCOMPARE(painel.contagem().totalGeral()->aguardando, 1);
+    data::TableDataset *da = w.a->cdsaluno;
+    if (op == "I") {
+        da->append();
+        da->setValue("CODIGO", 3);
+        da->setValue("NOME_ESCOLAS", "E1");
+        da->setValue("STATUS", "AGUARDANDO");
+        da->post();
+    } else {
+        QVERIFY(da->locate("CODIGO", {op == "U" ? 1 : 2}));
+        if (op == "U") {
+            da->edit();
+            da->setValue("STATUS", "AGUARDANDO");
+            da->post();
+        } else {
+            da->remove();
+        }
+    }
+    QVERIFY(da->applyUpdates(0).ok());
+    QTRY_COMPARE_WITH_TIMEOUT(painel.contagem().totalGeral()->aguardando, qint64(esperando), 1000);
 }
 
 void TstAcompanha::rowBeingTypedSurvives()

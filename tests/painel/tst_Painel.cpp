@@ -18,6 +18,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QHorizontalBarSeries>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -258,6 +259,7 @@ void TstPainel::cliqueAbreRegistro()
     tela.show();
     QString aberta;
     QStringList vistos;
+    QString total;
     bool faixa = false;
     {
         app::Navigation::ScopedExibidor exibidor([&](QWidget *w) {
@@ -267,6 +269,7 @@ void TstPainel::cliqueAbreRegistro()
             QVERIFY(registro);
             vistos = codigosVisiveis(registro->controller()->dataset());
             faixa = child<QWidget>(w, "pnlfiltroativo")->isVisible();
+            total = child<QLabel>(w, "lbtotal")->text();
             // "Limpar filtro" gives every row back.
             QTest::mouseClick(child<QPushButton>(w, "bntlimparfiltroativo"), Qt::LeftButton);
             QCOMPARE(registro->controller()->dataset()->recordCount(), 17);
@@ -280,6 +283,8 @@ void TstPainel::cliqueAbreRegistro()
     }
     QCOMPARE(aberta, QStringLiteral("TFormCadastroEncaminhamento"));
     QCOMPARE(vistos, codigos);
+    // "Total Geral " counts the rows the filter shows.
+    QCOMPARE(total, QString::number(codigos.size()));
     QVERIFY(faixa);
 }
 
